@@ -1,0 +1,32 @@
+#include "DropPicture.h"
+
+#include <QDropEvent>
+
+DropPicture::DropPicture(QWidget *parent) : QLabel(parent)
+{
+    setAcceptDrops(true);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    showPicture(StockPicture::Smiling);
+}
+
+void DropPicture::showPicture(StockPicture picture)
+{
+    setPixmap(stockPicture(picture));
+}
+
+// Every drag is welcome: what a drop offers is only looked at when it lands.
+void DropPicture::dragEnterEvent(QDragEnterEvent *event)
+{
+    event->acceptProposedAction();
+}
+
+void DropPicture::dragMoveEvent(QDragMoveEvent *event)
+{
+    event->acceptProposedAction();
+}
+
+void DropPicture::dropEvent(QDropEvent *event)
+{
+    event->acceptProposedAction();
+    emit dropped(event->mimeData());
+}

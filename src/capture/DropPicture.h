@@ -1,0 +1,26 @@
+#pragma once
+
+#include "StockPicture.h"
+
+#include <QLabel>
+
+class QMimeData;
+
+// The picture that fills the floating window, shows the stock pictures and takes drops.
+class DropPicture final : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit DropPicture(QWidget *parent);
+
+    void showPicture(StockPicture picture);
+
+signals:
+    void dropped(const QMimeData *data);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+};

@@ -1,0 +1,94 @@
+#include "MainFRm.h"
+
+#include "ContextMenu.h"
+#include "DragHandle.h"
+#include "DropPicture.h"
+#include "SetTopAlpha.h"
+#include "Twips.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QScreen>
+
+namespace {
+
+constexpr int windowTwips = 615;
+constexpr QPoint handleTwips(502, 0);
+constexpr int handleSideTwips = 100;
+
+} // namespace
+
+MainFRm::MainFRm(const QString &iniFile, const SettingsStore::BuiltInFolders &builtInFolders)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      m_store(IniFile(iniFile), m_settings, builtInFolders),
+      m_dropPicture(new DropPicture(this)),
+      m_handle(new DragHandle(this)),
+      m_menu(new ContextMenu(this))
+{
+    const qreal dpi = Twips::dotsPerInch(this);
+    const int side = Twips::toPixels(windowTwips, dpi);
+    setFixedSize(side, side);
+    m_dropPicture->setGeometry(0, 0, side, side);
+    m_handle->setGeometry(Twips::toPixels(handleTwips.x(), dpi), Twips::toPixels(handleTwips.y(), dpi),
+                          Twips::toPixels(handleSideTwips, dpi), Twips::toPixels(handleSideTwips, dpi));
+    m_handle->raise();
+    m_dropPicture->show();
+
+    setWindowOpacity(m_opacity / 255.0);
+    m_menu->saveText()->setEnabled(false);
+    if (const QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    QCoreApplication::processEvents();
+    m_store.FormIni(this);
+
+    connect(&m_feedback, &FeedbackPicture::shownChanged, m_dropPicture, &DropPicture::showPicture);
+    connect(m_handle, &DragHandle::menuRequested, this, &MainFRm::openMenu);
+    connect(m_menu->exit(), &QAction::triggered, this, &MainFRm::exitSequence);
+
+    m_timer2.setInterval(1000);
+    connect(&m_timer2, &QTimer::timeout, this, &MainFRm::keepOnTop);
+    m_timer2.start();
+}
+
+MainFRm::~MainFRm() = default;
+
+void MainFRm::Accessful()
+{
+    m_feedback.Accessful();
+}
+
+void MainFRm::Failure()
+{
+    m_feedback.Failure();
+}
+
+QPoint MainFRm::menuPosition(const QPoint &inHandle) const
+{
+    return pos() + inHandle;
+}
+
+void MainFRm::openMenu(const QPoint &inHandle)
+{
+    m_timer2.stop();
+    m_menu->exec(menuPosition(inHandle));
+}
+
+void MainFRm::keepOnTop()
+{
+    m_opacity = 255;
+    bool clickThrough = false;
+    SetTopAlpha(this, true, m_opacity, clickThrough);
+}
+
+void MainFRm::exitSequence()
+{
+    QMessageBox question(QMessageBox::Question, QStringLiteral("Tolvane Download"),
+                         QStringLiteral("Really quit?"), QMessageBox::Yes | QMessageBox::No, this);
+    question.setDefaultButton(QMessageBox::Yes);
+    if (question.exec() != QMessageBox::Yes)
+        return;
+    m_store.saveSet(this);
+    // ends at once: no other window is asked or waited for
+    QCoreApplication::exit(0);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "FeedbackPicture.h"
+#include "SettingsRecord.h"
+#include "SettingsStore.h"
+
+#include <QTimer>
+#include <QWidget>
+
+class ContextMenu;
+class DragHandle;
+class DropPicture;
+
+// The floating window: a small square without frame or task-bar entry that stays above all
+// other windows, takes drops on its drop picture and opens its menu from its handle.
+class MainFRm final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    MainFRm(const QString &iniFile, const SettingsStore::BuiltInFolders &builtInFolders);
+    ~MainFRm() override;
+
+    SettingsRecord &settings() { return m_settings; }
+    ContextMenu *menu() const { return m_menu; }
+    DragHandle *handle() const { return m_handle; }
+    DropPicture *dropPicture() const { return m_dropPicture; }
+    const FeedbackPicture &feedback() const { return m_feedback; }
+    int opacity() const { return m_opacity; }
+    bool isTimer2Active() const { return m_timer2.isActive(); }
+
+    void Accessful();
+    void Failure();
+
+    // Where the menu opens for a right click at a place within the handle: as far right of and
+    // below the window's corner as the pointer lay from the handle's corner.
+    QPoint menuPosition(const QPoint &inHandle) const;
+
+    // "Really quit?"; Yes stores the settings and the window's place and ends the program.
+    void exitSequence();
+
+private:
+    void openMenu(const QPoint &inHandle);
+    void keepOnTop();
+
+    SettingsRecord m_settings;
+    SettingsStore m_store;
+    FeedbackPicture m_feedback;
+    QTimer m_timer2;
+    int m_opacity = 250;
+    DropPicture *m_dropPicture;
+    DragHandle *m_handle;
+    ContextMenu *m_menu;
+};

@@ -1,0 +1,194 @@
+#include "IniFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <limits>
+#include <optional>
+
+namespace {
+
+// One line of the file: [begin, contentEnd) is its text, [contentEnd, end) its line break.
+struct Line
+{
+    qsizetype begin;
+    qsizetype contentEnd;
+    qsizetype end;
+};
+
+QList<Line> splitLines(const QByteArray &bytes)
+{
+    QList<Line> lines;
+    qsizetype begin = 0;
+    // a UTF-8 byte-order mark belongs to no name
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        begin = 3;
+    while (begin < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', begin);
+        end = end < 0 ? bytes.size() : end + 1;
+        qsizetype contentEnd = end;
+        while (contentEnd > begin && (bytes[contentEnd - 1] == '\n' || bytes[contentEnd - 1] == '\r'))
+            --contentEnd;
+        lines.append({begin, contentEnd, end});
+        begin = end;
+    }
+    return lines;
+}
+
+QString decode(QByteArrayView bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+    QStringDecoder gb18030("GB18030");
+    return gb18030.isValid() ? QString(gb18030(bytes)) : text;
+}
+
+bool sameName(QByteArrayView bytes, QStringView name)
+{
+    return decode(bytes.trimmed()).compare(name, Qt::CaseInsensitive) == 0;
+}
+
+std::optional<QByteArrayView> sectionName(QByteArrayView content)
+{
+    content = content.trimmed();
+    if (!content.startsWith('['))
+        return std::nullopt;
+    const qsizetype close = content.indexOf(']');
+    return content.sliced(1, (close < 0 ? content.size() : close) - 1);
+}
+
+// Where a key stands, or where it would go.
+struct KeyPlace
+{
+    qsizetype sectionLine = -1;  // line index of the section's header
+    qsizetype lastFilledLine = -1; // last non-blank line of the section
+    qsizetype keyLine = -1;
+    qsizetype valueBegin = -1; // byte after the equals sign
+};
+
+KeyPlace findKey(const QByteArray &bytes, const QList<Line> &lines, QStringView section,
+                 QStringView key)
+{
+    KeyPlace place;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArrayView content(bytes.constData() + lines[i].begin,
+                                     lines[i].contentEnd - lines[i].begin);
+        if (const auto name = sectionName(content)) {
+            if (place.sectionLine >= 0)
+                break; // the first section of that name is the one that counts
+            if (sameName(*name, section))
+                place.sectionLine = place.lastFilledLine = i;
+            continue;
+        }
+        if (place.sectionLine < 0)
+            continue;
+        if (!content.trimmed().isEmpty())
+            place.lastFilledLine = i;
+        const qsizetype equals = content.indexOf('=');
+        if (equals >= 0 && sameName(content.first(equals), key)) {
+            place.keyLine = i;
+            place.valueBegin = lines[i].begin + equals + 1;
+            return place;
+        }
+    }
+    return place;
+}
+
+// A missing file reads as empty; one that exists but cannot be read gives nothing.
+std::optional<QByteArray> readAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return QByteArray();
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+std::optional<QString> readValue(const QString &path, const QString &section, const QString &key)
+{
+    const QByteArray bytes = readAll(path).value_or(QByteArray());
+    const QList<Line> lines = splitLines(bytes);
+    const KeyPlace place = findKey(bytes, lines, section, key);
+    if (place.keyLine < 0)
+        return std::nullopt;
+    const qsizetype end = lines[place.keyLine].contentEnd;
+    return decode(QByteArrayView(bytes).sliced(place.valueBegin, end - place.valueBegin));
+}
+
+} // namespace
+
+IniFile::IniFile(const QString &path) : m_path(path) { }
+
+int IniFile::readInt(const QString &section, const QString &key, int defaultValue) const
+{
+    const std::optional<QString> value = readValue(m_path, section, key);
+    if (!value || value->trimmed().isEmpty())
+        return defaultValue;
+
+    QStringView text = QStringView(*value).trimmed();
+    const bool negative = text.startsWith(u'-');
+    if (negative || text.startsWith(u'+'))
+        text = text.sliced(1);
+    qint64 number = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            break;
+        number = std::min<qint64>(number * 10 + (c.unicode() - u'0'),
+                                  qint64(std::numeric_limits<int>::max()) + 1);
+    }
+    number = negative ? -number : number;
+    return int(std::clamp<qint64>(number, std::numeric_limits<int>::min(),
+                                  std::numeric_limits<int>::max()));
+}
+
+QString IniFile::readText(const QString &section, const QString &key, const QString &defaultValue) const
+{
+    const std::optional<QString> value = readValue(m_path, section, key);
+    if (!value)
+        return defaultValue;
+    QString text = value->trimmed();
+    if (text.size() > maxValueLength) {
+        // never split a character made of two UTF-16 units
+        qsizetype cut = maxValueLength;
+        if (text.at(cut - 1).isHighSurrogate())
+            --cut;
+        text.truncate(cut);
+    }
+    return text;
+}
+
+bool IniFile::writeText(const QString &section, const QString &key, const QString &value) const
+{
+    std::optional<QByteArray> content = readAll(m_path);
+    if (!content)
+        return false; // never replace a file whose lines could not be kept
+    QByteArray &bytes = *content;
+    const QList<Line> lines = splitLines(bytes);
+    const KeyPlace place = findKey(bytes, lines, section, key);
+    const QByteArray encoded = value.toUtf8();
+
+    if (place.keyLine >= 0) {
+        bytes.replace(place.valueBegin, lines[place.keyLine].contentEnd - place.valueBegin, encoded);
+    } else {
+        const QByteArray keyLine = key.toUtf8() + '=' + encoded + "\r\n";
+        if (place.sectionLine >= 0) {
+            const Line &after = lines[place.lastFilledLine];
+            const bool hasBreak = after.contentEnd < after.end;
+            bytes.insert(after.end, hasBreak ? keyLine : "\r\n" + keyLine);
+        } else {
+            if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+                bytes += "\r\n";
+            bytes += '[' + section.toUtf8() + "]\r\n" + keyLine;
+        }
+    }
+
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(bytes);
+    return file.commit();
+}

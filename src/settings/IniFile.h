@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+// A private-profile (INI) file read and written one key at a time, straight on the file's
+// bytes: no cache, and every line the program does not write (other sections, other keys,
+// comments, blank lines) survives each write byte for byte. Section and key names match
+// without regard to letter case; the first of duplicate sections or keys wins. New lines end
+// in CR LF. Values are written as UTF-8; a value whose bytes are not UTF-8 (a file from the
+// maker's GB2312 systems) is read as GB18030.
+class IniFile final
+{
+public:
+    explicit IniFile(const QString &path);
+
+    QString path() const { return m_path; }
+
+    // Leading blanks, an optional sign, then decimal digits up to the first other character;
+    // no digits give 0. A missing file, section or key, or an empty value, gives the default.
+    int readInt(const QString &section, const QString &key, int defaultValue) const;
+
+    // The value with blanks at both ends removed, cut to its first 255 characters. A missing
+    // file, section or key gives the default.
+    QString readText(const QString &section, const QString &key, const QString &defaultValue) const;
+
+    // Replaces the key's value where it stands, adds the key at the end of its section, or adds
+    // the section at the end of the file, creating the file. The old file stays whole when the
+    // write fails; returns false then.
+    bool writeText(const QString &section, const QString &key, const QString &value) const;
+
+    static constexpr qsizetype maxValueLength = 255;
+
+private:
+    QString m_path;
+};

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// Where set.ini lives: beside the executable when that folder can be written (a portable
+// copy), otherwise in the user's configuration folder. Decided once at start-up.
+QString chooseIniPath();

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Setting.h"
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+
+// The live settings of the running program. The settings dialog edits it in place and every
+// other part reads the value it needs at the moment of use, so an edit acts at once.
+// A new record holds the dialog's built-in values.
+class SettingsRecord final : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit SettingsRecord(QObject *parent = nullptr);
+
+    // Text settings (Text1 to Text6).
+    QString text(Setting setting) const;
+    void setText(Setting setting, const QString &text);
+
+    // Option codes (CapType, PicRule, Max, TextNameRule, Save).
+    int code(Setting setting) const;
+    void setCode(Setting setting, int code);
+
+    CaptureKind captureKind() const { return CaptureKind(code(Setting::CapType)); }
+    PictureRule pictureRule() const { return PictureRule(code(Setting::PicRule)); }
+    TextRule textRule() const { return TextRule(code(Setting::TextNameRule)); }
+    SaveMode saveMode() const { return SaveMode(code(Setting::Save)); }
+    QString textFolder() const { return text(Setting::Text1); }
+    QString pictureFolder() const { return text(Setting::Text6); }
+
+signals:
+    void changed(Setting setting);
+
+private:
+    // option codes are kept as their digit text, the way set.ini holds them
+    std::array<QString, settingCount> m_values;
+};

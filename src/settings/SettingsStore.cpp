@@ -1,0 +1,86 @@
+#include "SettingsStore.h"
+
+#include "SettingsRecord.h"
+#include "Twips.h"
+
+#include <QStandardPaths>
+#include <QWidget>
+
+namespace {
+
+const QLatin1StringView formSection("Form");
+const QLatin1StringView leftKey("Left");
+const QLatin1StringView topKey("Top");
+
+// FormIni reads the picture rule before the picture folder; saveSet writes them the other way.
+constexpr std::array<Setting, settingCount> loadOrder{
+    Setting::CapType, Setting::Text1, Setting::PicRule, Setting::Text6,
+    Setting::Text2,   Setting::Text3, Setting::Max,     Setting::Text5,
+    Setting::Text4,   Setting::TextNameRule, Setting::Save,
+};
+
+} // namespace
+
+SettingsStore::SettingsStore(const IniFile &ini, SettingsRecord &record, BuiltInFolders folders)
+    : m_ini(ini), m_record(record), m_folders(std::move(folders))
+{
+}
+
+void SettingsStore::FormIni(QWidget *window)
+{
+    const qreal dpi = Twips::dotsPerInch(window);
+    const int left = m_ini.readInt(formSection, leftKey, Twips::fromPixels(window->x(), dpi));
+    const int top = m_ini.readInt(formSection, topKey, Twips::fromPixels(window->y(), dpi));
+    window->move(Twips::toPixels(left, dpi), Twips::toPixels(top, dpi));
+
+    for (const Setting setting : loadOrder)
+        loadSetting(setting);
+}
+
+void SettingsStore::loadSetting(Setting setting)
+{
+    const SettingKey &key = settingKey(setting);
+    switch (key.kind) {
+    case SettingKind::Text: {
+        QString fallback = m_record.text(setting);
+        if (setting == Setting::Text1)
+            fallback = m_folders.text;
+        else if (setting == Setting::Text6)
+            fallback = m_folders.pictures;
+        m_record.setText(setting, m_ini.readText(key.section, key.key, fallback));
+        break;
+    }
+    case SettingKind::TwoWayCode: {
+        const int fallback = setting == Setting::CapType ? int(CaptureKind::Picture) : m_record.code(setting);
+        m_record.setCode(setting, m_ini.readInt(key.section, key.key, fallback) == 1 ? 1 : 2);
+        break;
+    }
+    case SettingKind::ThreeWayCode: {
+        const int code = m_ini.readInt(key.section, key.key, m_record.code(setting));
+        if (code >= 1 && code <= 3)
+            m_record.setCode(setting, code);
+        break;
+    }
+    }
+}
+
+bool SettingsStore::saveSet(const QWidget *window)
+{
+    const qreal dpi = Twips::dotsPerInch(window);
+    bool written = m_ini.writeText(formSection, topKey, placeText(Twips::fromPixels(window->y(), dpi)));
+    written &= m_ini.writeText(formSection, leftKey, placeText(Twips::fromPixels(window->x(), dpi)));
+    for (const SettingKey &key : settingKeys)
+        written &= m_ini.writeText(key.section, key.key, m_record.text(key.setting));
+    return written;
+}
+
+QString SettingsStore::placeText(int twips)
+{
+    return twips < 0 ? QString::number(twips) : u' ' + QString::number(twips);
+}
+
+SettingsStore::BuiltInFolders SettingsStore::standardFolders()
+{
+    return {QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+            QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)};
+}

@@ -1,0 +1,18 @@
+#include "MakerSite.h"
+
+namespace MakerSite {
+
+QString address()
+{
+    QString site = QStringLiteral(TOLVANE_SITE_URL);
+    while (site.endsWith(u'/'))
+        site.chop(1);
+    return site;
+}
+
+QUrl url(const QString &path)
+{
+    return QUrl(address() + path);
+}
+
+} // namespace MakerSite

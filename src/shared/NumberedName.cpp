@@ -1,0 +1,10 @@
+#include "NumberedName.h"
+
+QString numberedName(const QString &path, int number)
+{
+    const qsizetype nameStart = path.lastIndexOf(u'/') + 1;
+    qsizetype dot = path.lastIndexOf(u'.');
+    if (dot < nameStart)
+        dot = path.size();
+    return path.left(dot) + u'(' + QString::number(number) + u')' + path.mid(dot);
+}

@@ -1,0 +1,28 @@
+#include "SetTopAlpha.h"
+
+#include <QWidget>
+
+#include <algorithm>
+
+void SetTopAlpha(QWidget *window, bool stayOnTop, int &opacity, bool &clickThrough)
+{
+    opacity = std::clamp(opacity, 0, 255);
+
+    Qt::WindowFlags flags = window->windowFlags();
+    flags.setFlag(Qt::WindowTransparentForInput, clickThrough);
+    flags.setFlag(Qt::WindowStaysOnTopHint, stayOnTop);
+    if (flags != window->windowFlags()) {
+        // changing the flags hides the window and may re-create its native window
+        const bool wasVisible = window->isVisible();
+        window->setWindowFlags(flags);
+        if (wasVisible)
+            window->show();
+    }
+
+    const qreal level = opacity / 255.0;
+    if (window->windowOpacity() != level)
+        window->setWindowOpacity(level);
+
+    if (stayOnTop && window->isVisible())
+        window->raise();
+}

@@ -2,6 +2,7 @@
 
 #include "SettingsRecord.h"
 #include "Twips.h"
+#include "WindowSystem.h"
 
 #include <QStandardPaths>
 #include <QWidget>
@@ -29,8 +30,9 @@ SettingsStore::SettingsStore(const IniFile &ini, SettingsRecord &record, BuiltIn
 void SettingsStore::FormIni(QWidget *window)
 {
     const qreal dpi = Twips::dotsPerInch(window);
-    const int left = m_ini.readInt(formSection, leftKey, Twips::fromPixels(window->x(), dpi));
-    const int top = m_ini.readInt(formSection, topKey, Twips::fromPixels(window->y(), dpi));
+    const QPoint place = WindowSystem::place(window);
+    const int left = m_ini.readInt(formSection, leftKey, Twips::fromPixels(place.x(), dpi));
+    const int top = m_ini.readInt(formSection, topKey, Twips::fromPixels(place.y(), dpi));
     window->move(Twips::toPixels(left, dpi), Twips::toPixels(top, dpi));
 
     for (const Setting setting : loadOrder)
@@ -67,8 +69,9 @@ void SettingsStore::loadSetting(Setting setting)
 bool SettingsStore::saveSet(const QWidget *window)
 {
     const qreal dpi = Twips::dotsPerInch(window);
-    bool written = m_ini.writeText(formSection, topKey, placeText(Twips::fromPixels(window->y(), dpi)));
-    written &= m_ini.writeText(formSection, leftKey, placeText(Twips::fromPixels(window->x(), dpi)));
+    const QPoint place = WindowSystem::place(window);
+    bool written = m_ini.writeText(formSection, topKey, placeText(Twips::fromPixels(place.y(), dpi)));
+    written &= m_ini.writeText(formSection, leftKey, placeText(Twips::fromPixels(place.x(), dpi)));
     for (const SettingKey &key : settingKeys)
         written &= m_ini.writeText(key.section, key.key, m_record.text(key.setting));
     return written;

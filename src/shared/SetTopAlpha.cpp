@@ -1,5 +1,7 @@
 #include "SetTopAlpha.h"
 
+#include "WindowSystem.h"
+
 #include <QWidget>
 
 #include <algorithm>
@@ -25,4 +27,6 @@ void SetTopAlpha(QWidget *window, bool stayOnTop, int &opacity, bool &clickThrou
 
     if (stayOnTop && window->isVisible())
         window->raise();
+    // on an idle desktop Qt would keep these requests queued until its next event
+    WindowSystem::flush();
 }

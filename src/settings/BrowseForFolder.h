@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The platform's folder picker with the prompt as its title: the chosen folder's path in the
+// platform's own notation, or an empty string when the user cancels.
+QString BrowseForFolder(QWidget *owner, const QString &prompt);

@@ -1,0 +1,267 @@
+#include "setFrm.h"
+
+#include "BlueLinkLabel.h"
+#include "BrowseForFolder.h"
+#include "MakerSite.h"
+#include "SettingsBinding.h"
+#include "SettingsRecord.h"
+#include "SettingsStore.h"
+#include "Twips.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+// The window's size and place on creation, in twips.
+constexpr QSize windowTwips(4800, 3465);
+constexpr QPoint placeTwips(6405, 3090);
+
+// A control with its caption, placed by a rectangle in twips within its container.
+template <typename Control>
+Control *addControl(
+    QWidget *container, const char *name, const QString &caption, const QRect &twips)
+{
+    auto *control = new Control(caption, container);
+    control->setObjectName(QLatin1StringView(name));
+    const qreal dpi = Twips::dotsPerInch(container);
+    control->setGeometry(Twips::toPixels(twips.x(), dpi), Twips::toPixels(twips.y(), dpi),
+        Twips::toPixels(twips.width(), dpi), Twips::toPixels(twips.height(), dpi));
+    return control;
+}
+
+} // namespace
+
+setFrm::Dependencies setFrm::Dependencies::real()
+{
+    return { [](const QString &prompt) { return BrowseForFolder(nullptr, prompt); },
+        &QDesktopServices::openUrl };
+}
+
+setFrm::setFrm(SettingsRecord &record, SettingsStore &store, QWidget *floatingWindow,
+    Dependencies dependencies)
+    : QWidget(nullptr,
+        Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+            | Qt::WindowCloseButtonHint)
+    , m_record(record)
+    , m_store(store)
+    , m_floatingWindow(floatingWindow)
+    , m_dependencies(std::move(dependencies))
+    , m_binding(new SettingsBinding(record, this))
+{
+    setWindowTitle(QStringLiteral("Tolvane Download"));
+    setFont(QFont(QStringLiteral("Arial"), 9));
+    // only ever hidden: closing it must not end the program
+    setAttribute(Qt::WA_QuitOnClose, false);
+    const qreal dpi = Twips::dotsPerInch(this);
+    resize(Twips::toPixels(windowTwips.width(), dpi), Twips::toPixels(windowTwips.height(), dpi));
+    move(Twips::toPixels(placeTwips.x(), dpi), Twips::toPixels(placeTwips.y(), dpi));
+
+    createCaptureKind();
+    createTextRules();
+    createPictureNaming();
+    createCommands();
+
+    applyCaptureLayout();
+    connect(&m_record, &SettingsRecord::changed, this, [this](Setting setting) {
+        if (setting == Setting::CapType)
+            applyCaptureLayout();
+    });
+}
+
+void setFrm::createCaptureKind()
+{
+    auto *Frame1
+        = addControl<QGroupBox>(this, "Frame1", QStringLiteral("What Grab"), { 120, 0, 4095, 555 });
+    auto *kind = new QButtonGroup(this);
+    kind->addButton(addControl<QRadioButton>(
+                        Frame1, "Option1", QStringLiteral("Image"), { 315, 240, 1020, 240 }),
+        int(CaptureKind::Picture));
+    kind->addButton(addControl<QRadioButton>(
+                        Frame1, "Option2", QStringLiteral("Text"), { 1515, 240, 780, 240 }),
+        int(CaptureKind::Text));
+    m_binding->bind(kind, Setting::CapType);
+
+    addControl<QLabel>(this, "Label1", QStringLiteral("Save location"), { 240, 720, 1155, 255 });
+    Text1 = addControl<QLineEdit>(this, "Text1", QString(), { 1440, 720, 1785, 270 });
+    Text6 = addControl<QLineEdit>(this, "Text6", QString(), { 1440, 720, 1785, 270 });
+    Command1 = addControl<QPushButton>(
+        this, "Command1", QStringLiteral("Browse"), { 3360, 720, 765, 345 });
+    Command4 = addControl<QPushButton>(
+        this, "Command4", QStringLiteral("Browse"), { 3240, 600, 885, 495 });
+    // a folder longer than the box can still be read in full
+    connect(Text1, &QLineEdit::textChanged, Text1, &QLineEdit::setToolTip);
+    m_binding->bind(Text1, Setting::Text1);
+    m_binding->bind(Text6, Setting::Text6);
+    connect(Command1, &QPushButton::clicked, this, [this] { browse(Setting::Text1); });
+    connect(Command4, &QPushButton::clicked, this, [this] { browse(Setting::Text6); });
+}
+
+void setFrm::createTextRules()
+{
+    Frame4 = addControl<QGroupBox>(
+        this, "Frame4", QStringLiteral("Save Rules"), { 120, 1080, 4080, 1950 });
+
+    auto *Frame5 = addControl<QGroupBox>(
+        Frame4, "Frame5", QStringLiteral("Save Rules"), { 240, 240, 3645, 1110 });
+    auto *name = new QButtonGroup(this);
+    auto *Option8 = addControl<QRadioButton>(
+        Frame5, "Option8", QStringLiteral("Take the first line"), { 3360, 240, 2280, 210 });
+    // never offered, but a set.ini that asks for first-line names still gets them
+    Option8->hide();
+    name->addButton(Option8, int(TextRule::FirstLine));
+    name->addButton(addControl<QRadioButton>(
+                        Frame5, "Option9", QStringLiteral("Top X-word"), { 240, 360, 1335, 210 }),
+        int(TextRule::FirstChars));
+    name->addButton(addControl<QRadioButton>(Frame5, "Option10",
+                        QStringLiteral("Crawl time(Accurate to seconds)"), { 240, 780, 3195, 210 }),
+        int(TextRule::CaptureTime));
+    m_binding->bind(name, Setting::TextNameRule);
+    addControl<QLabel>(Frame5, "Label4", QStringLiteral("X="), { 1560, 360, 315, 195 });
+    m_binding->bind(
+        addControl<QLineEdit>(Frame5, "Text4", QString(), { 1800, 360, 855, 270 }), Setting::Text4);
+
+    auto *Frame6
+        = addControl<QGroupBox>(Frame4, "Frame6", QStringLiteral("Save"), { 180, 1320, 3705, 585 });
+    auto *save = new QButtonGroup(this);
+    save->addButton(addControl<QRadioButton>(Frame6, "Option11", QStringLiteral("Manually Save"),
+                        { 120, 225, 1500, 285 }),
+        int(SaveMode::Manual));
+    save->addButton(addControl<QRadioButton>(
+                        Frame6, "Option12", QStringLiteral("AutoSave"), { 1800, 240, 1260, 255 }),
+        int(SaveMode::Automatic));
+    m_binding->bind(save, Setting::Save);
+    Label5
+        = addControl<BlueLinkLabel>(Frame6, "Label5", QStringLiteral("?"), { 3360, 270, 195, 210 });
+    QFont bold = Label5->font();
+    bold.setBold(true);
+    Label5->setFont(bold);
+    Label5->setCursor(Qt::WhatsThisCursor);
+    connect(Label5, &BlueLinkLabel::clicked, this, &setFrm::showHelp);
+}
+
+void setFrm::createPictureNaming()
+{
+    // lies below and right of the first size; the user enlarges the window to reach it
+    auto *Frame2 = addControl<QGroupBox>(
+        this, "Frame2", QStringLiteral("图片命名规则"), { 4680, 3960, 4320, 1950 });
+    Frame2->setFont(QFont(QStringLiteral("宋体"), 9));
+
+    auto *rule = new QButtonGroup(this);
+    rule->addButton(addControl<QRadioButton>(Frame2, "Option3",
+                        QStringLiteral("抓取时间（精确到秒）"), { 240, 255, 2250, 255 }),
+        int(PictureRule::CaptureTime));
+    rule->addButton(addControl<QRadioButton>(
+                        Frame2, "Option4", QStringLiteral("顺序数字"), { 240, 555, 1140, 270 }),
+        int(PictureRule::RunningNumber));
+    rule->addButton(addControl<QRadioButton>(Frame2, "Option7",
+                        QStringLiteral("随机字母和随机数字混合"), { 240, 1575, 2370, 315 }),
+        int(PictureRule::Random));
+    m_binding->bind(rule, Setting::PicRule);
+
+    addControl<QLabel>(Frame2, "Label2", QStringLiteral("起始"), { 1365, 585, 405, 195 });
+    m_binding->bind(
+        addControl<QLineEdit>(Frame2, "Text2", QString(), { 1845, 555, 630, 270 }), Setting::Text2);
+    addControl<QLabel>(Frame2, "Label3", QStringLiteral("截至"), { 2535, 585, 405, 225 });
+    m_binding->bind(
+        addControl<QLineEdit>(Frame2, "Text3", QString(), { 2970, 555, 840, 270 }), Setting::Text3);
+
+    auto *Frame3 = addControl<QGroupBox>(
+        Frame2, "Frame3", QStringLiteral("超过最大数字时"), { 660, 855, 2985, 690 });
+    auto *max = new QButtonGroup(this);
+    max->addButton(
+        addControl<QRadioButton>(Frame3, "Option5", QStringLiteral("提示"), { 180, 270, 750, 255 }),
+        int(OverflowChoice::Ask));
+    max->addButton(addControl<QRadioButton>(Frame3, "Option6", QStringLiteral("从最小值开始循环"),
+                       { 1125, 270, 1770, 240 }),
+        int(OverflowChoice::Wrap));
+    m_binding->bind(max, Setting::Max);
+
+    addControl<QLabel>(Frame2, "Label6", QStringLiteral("长度"), { 2775, 1650, 375, 195 });
+    m_binding->bind(addControl<QLineEdit>(Frame2, "Text5", QString(), { 3150, 1605, 960, 270 }),
+        Setting::Text5);
+}
+
+void setFrm::createCommands()
+{
+    Label7 = addControl<BlueLinkLabel>(
+        this, "Label7", QStringLiteral("Home"), { 120, 3120, 495, 255 });
+    Label8
+        = addControl<BlueLinkLabel>(this, "Label8", QStringLiteral("FAQ"), { 840, 3120, 375, 255 });
+    Command2
+        = addControl<QPushButton>(this, "Command2", QStringLiteral("OK"), { 2520, 3120, 735, 270 });
+    Command3 = addControl<QPushButton>(
+        this, "Command3", QStringLiteral("Cancel"), { 3480, 3120, 735, 270 });
+    connect(Label7, &BlueLinkLabel::clicked, this,
+        [this] { openPage(QStringLiteral("/tolvanedownload/index.html")); });
+    connect(Label8, &BlueLinkLabel::clicked, this,
+        [this] { openPage(QStringLiteral("/tolvanedownload/faq.html")); });
+    connect(Command2, &QPushButton::clicked, this, &setFrm::confirm);
+    connect(Command3, &QPushButton::clicked, this, &setFrm::cancel);
+}
+
+QString setFrm::helpText()
+{
+    return QStringLiteral("  Is automatically saved each time you drag text into a floating "
+                          "window to save time\r\n"
+                          " Manually save means that the program will accumulate every time you "
+                          "drag over the text until\r\n"
+                          "You right-click and choose ~save~ in the menu command");
+}
+
+void setFrm::closeEvent(QCloseEvent *event)
+{
+    // nothing is saved or reloaded: the record keeps the edits
+    QWidget::closeEvent(event);
+    emit closed();
+}
+
+void setFrm::applyCaptureLayout()
+{
+    // the folder box of the chosen kind sits under "Save location"; text rules only for text
+    const bool text = m_record.captureKind() != CaptureKind::Picture;
+    Text1->setVisible(text);
+    Command1->setVisible(text);
+    Frame4->setVisible(text);
+    Text6->setVisible(!text);
+    Command4->setVisible(!text);
+}
+
+void setFrm::browse(Setting folder)
+{
+    const QString chosen = m_dependencies.pickFolder(QStringLiteral("Please select a directory:"));
+    if (!chosen.isEmpty())
+        m_record.setText(folder, chosen);
+}
+
+void setFrm::confirm()
+{
+    m_store.saveSet(m_floatingWindow);
+    hide();
+    emit closed();
+}
+
+void setFrm::cancel()
+{
+    m_store.FormIni(m_floatingWindow);
+    hide();
+    emit closed();
+}
+
+void setFrm::showHelp()
+{
+    QMessageBox::information(this, QStringLiteral("help"), helpText());
+}
+
+void setFrm::openPage(const QString &path)
+{
+    // what the browser makes of the address is the system's affair
+    m_dependencies.openUrl(MakerSite::url(path));
+}

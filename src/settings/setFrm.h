@@ -1,0 +1,81 @@
+#pragma once
+
+#include "Setting.h"
+
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+
+class BlueLinkLabel;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class SettingsBinding;
+class SettingsRecord;
+class SettingsStore;
+
+// The settings dialog. Its controls are the live settings record, so an edit acts at once;
+// "OK" stores the record and the floating window's place, "Cancel" reloads both from set.ini.
+// It is created hidden at start-up and from then on only shown and hidden, never destroyed.
+class setFrm final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // What the dialog reaches outside itself.
+    struct Dependencies
+    {
+        // The folder chosen under the prompt, or an empty string when the user cancels.
+        std::function<QString(const QString &prompt)> pickFolder;
+        std::function<bool(const QUrl &)> openUrl;
+
+        // BrowseForFolder without an owner, and the system's browser.
+        static Dependencies real();
+    };
+
+    // Shows the record as it stands; the floating window is the one whose place "OK" stores and
+    // "Cancel" restores.
+    setFrm(SettingsRecord &record, SettingsStore &store, QWidget *floatingWindow,
+        Dependencies dependencies = Dependencies::real());
+
+    // The text of the "?" box: the two ways of saving text.
+    static QString helpText();
+
+signals:
+    // Left by "OK", "Cancel" or the close button of the title bar.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void createCaptureKind();
+    void createTextRules();
+    void createPictureNaming();
+    void createCommands();
+
+    void applyCaptureLayout();
+    void browse(Setting folder);
+    void confirm();
+    void cancel();
+    void showHelp();
+    void openPage(const QString &path);
+
+    SettingsRecord &m_record;
+    SettingsStore &m_store;
+    QWidget *m_floatingWindow;
+    Dependencies m_dependencies;
+    SettingsBinding *m_binding;
+
+    QLineEdit *Text1 = nullptr;
+    QLineEdit *Text6 = nullptr;
+    QPushButton *Command1 = nullptr;
+    QPushButton *Command4 = nullptr;
+    QGroupBox *Frame4 = nullptr;
+    QPushButton *Command2 = nullptr;
+    QPushButton *Command3 = nullptr;
+    BlueLinkLabel *Label5 = nullptr;
+    BlueLinkLabel *Label7 = nullptr;
+    BlueLinkLabel *Label8 = nullptr;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QPoint>
+
+class QWidget;
+
+// The few things that must be asked of the window system itself, not of Qt's picture of it.
+namespace WindowSystem {
+
+// Sends the requests Qt has queued (opacity, stacking) at once instead of at its next event.
+void flush();
+
+// The window's top left corner on the screen as the window system has it. Under a window
+// manager that reparents frameless windows Qt's own idea can lag behind (it may still say
+// 0,0); elsewhere this is QWidget::pos().
+QPoint place(const QWidget *window);
+
+} // namespace WindowSystem

@@ -1,0 +1,624 @@
+#include "IniFile.h"
+#include "MakerSite.h"
+#include "SettingsRecord.h"
+#include "SettingsStore.h"
+#include "Twips.h"
+#include "setFrm.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+// The offscreen platform's screen has 96 dots per inch: 15 twips to a pixel.
+class tst_setFrm final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void createdHiddenWithBuiltInValues();
+    void controls_data();
+    void controls();
+    void captureLayout_data();
+    void captureLayout();
+    void editReachesRecordAtOnce_data();
+    void editReachesRecordAtOnce();
+    void loadShowsInControls();
+    void okWritesEveryKeyAndPlace();
+    void cancelRestoresStoredValuesAndPlace();
+    void closeButtonKeepsEdits();
+    void helpBox();
+    void browse_data();
+    void browse();
+    void onlyText1HasFolderTooltip();
+    void links_data();
+    void links();
+    void realPickerHasNoOwner_data();
+    void realPickerHasNoOwner();
+
+private:
+    template <typename Control>
+    Control *control(const char *name) const;
+    void writeIni(const QByteArray &content);
+    QByteArray iniContent() const;
+    void showDialog();
+
+    QTemporaryDir m_dir;
+    QString m_iniPath;
+    std::unique_ptr<SettingsRecord> m_record;
+    std::unique_ptr<SettingsStore> m_store;
+    std::unique_ptr<QWidget> m_floatingWindow;
+    std::unique_ptr<setFrm> m_dialog;
+    QString m_pickerAnswer;
+    QStringList m_prompts;
+    QList<QUrl> m_opened;
+};
+
+namespace {
+
+int px(int twips)
+{
+    return Twips::toPixels(twips, 96.0);
+}
+
+QString caption(const QWidget *control)
+{
+    if (const auto *frame = qobject_cast<const QGroupBox *>(control))
+        return frame->title();
+    if (const auto *button = qobject_cast<const QAbstractButton *>(control))
+        return button->text();
+    if (const auto *label = qobject_cast<const QLabel *>(control))
+        return label->text();
+    if (const auto *box = qobject_cast<const QLineEdit *>(control))
+        return box->text();
+    return QStringLiteral("<no caption>");
+}
+
+} // namespace
+
+void tst_setFrm::init()
+{
+    m_iniPath = m_dir.filePath(QStringLiteral("set.ini"));
+    QFile::remove(m_iniPath);
+    m_record = std::make_unique<SettingsRecord>();
+    m_store = std::make_unique<SettingsStore>(IniFile(m_iniPath), *m_record,
+        SettingsStore::BuiltInFolders{
+            QStringLiteral("D:\\My Documents"), QStringLiteral("text6") });
+    m_floatingWindow = std::make_unique<QWidget>();
+    m_floatingWindow->move(100, 200);
+    m_pickerAnswer.clear();
+    m_prompts.clear();
+    m_opened.clear();
+    setFrm::Dependencies fakes{ [this](const QString &prompt) {
+                                   m_prompts << prompt;
+                                   return m_pickerAnswer;
+                               },
+        [this](const QUrl &url) {
+            m_opened << url;
+            return true;
+        } };
+    m_dialog = std::make_unique<setFrm>(*m_record, *m_store, m_floatingWindow.get(), fakes);
+}
+
+void tst_setFrm::cleanup()
+{
+    m_dialog.reset();
+    m_floatingWindow.reset();
+    m_store.reset();
+    m_record.reset();
+}
+
+template <typename Control>
+Control *tst_setFrm::control(const char *name) const
+{
+    auto *found = m_dialog->findChild<Control *>(QLatin1StringView(name));
+    if (!found)
+        qFatal("the dialog has no %s of that kind", name);
+    return found;
+}
+
+void tst_setFrm::writeIni(const QByteArray &content)
+{
+    QFile file(m_iniPath);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+QByteArray tst_setFrm::iniContent() const
+{
+    QFile file(m_iniPath);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void tst_setFrm::showDialog()
+{
+    m_dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
+}
+
+void tst_setFrm::createdHiddenWithBuiltInValues()
+{
+    QVERIFY(m_dialog->isHidden());
+    QCOMPARE(m_dialog->windowTitle(), QStringLiteral("Tolvane Download"));
+    QCOMPARE(m_dialog->size(), QSize(px(4800), px(3465)));
+    QCOMPARE(m_dialog->pos(), QPoint(px(6405), px(3090)));
+    QVERIFY(m_dialog->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(m_dialog->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QCOMPARE(m_dialog->font().family(), QStringLiteral("Arial"));
+    QCOMPARE(m_dialog->font().pointSize(), 9);
+    QCOMPARE(control<QGroupBox>("Frame2")->font().family(), QStringLiteral("宋体"));
+    QCOMPARE(control<QGroupBox>("Frame2")->font().pointSize(), 9);
+    QVERIFY(control<QLabel>("Label5")->font().bold());
+    QCOMPARE(control<QLabel>("Label5")->cursor().shape(), Qt::WhatsThisCursor);
+    for (const char *link : { "Label5", "Label7", "Label8" }) {
+        QVERIFY(control<QLabel>(link)->font().underline());
+        QCOMPARE(control<QLabel>(link)->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    }
+
+    for (const char *chosen : { "Option2", "Option3", "Option5", "Option10", "Option12" })
+        QVERIFY2(control<QRadioButton>(chosen)->isChecked(), chosen);
+    for (const char *other :
+        { "Option1", "Option4", "Option7", "Option6", "Option8", "Option9", "Option11" })
+        QVERIFY2(!control<QRadioButton>(other)->isChecked(), other);
+    QCOMPARE(control<QLineEdit>("Text1")->text(), QString());
+    QCOMPARE(control<QLineEdit>("Text6")->text(), QString());
+    QCOMPARE(control<QLineEdit>("Text2")->text(), QStringLiteral("00001"));
+    QCOMPARE(control<QLineEdit>("Text3")->text(), QStringLiteral("99999"));
+    QCOMPARE(control<QLineEdit>("Text4")->text(), QStringLiteral("10"));
+    QCOMPARE(control<QLineEdit>("Text5")->text(), QStringLiteral("7"));
+    QVERIFY(!control<QRadioButton>("Option8")->isVisibleTo(m_dialog.get()));
+
+    // Frame2 lies outside the first size and shows up when the window grows
+    const QRect frame2 = control<QGroupBox>("Frame2")->geometry();
+    QVERIFY(!m_dialog->rect().contains(frame2));
+    m_dialog->resize(frame2.bottomRight().x() + 1, frame2.bottomRight().y() + 1);
+    QVERIFY(m_dialog->rect().contains(frame2));
+}
+
+void tst_setFrm::controls_data()
+{
+    QTest::addColumn<QString>("container");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QRect>("twips");
+
+    const auto row = [](const char *name, const char *container, const QString &text, QRect twips) {
+        QTest::newRow(name) << QString::fromLatin1(container) << text << twips;
+    };
+    row("Frame1", "", QStringLiteral("What Grab"), { 120, 0, 4095, 555 });
+    row("Option1", "Frame1", QStringLiteral("Image"), { 315, 240, 1020, 240 });
+    row("Option2", "Frame1", QStringLiteral("Text"), { 1515, 240, 780, 240 });
+    row("Label1", "", QStringLiteral("Save location"), { 240, 720, 1155, 255 });
+    row("Text1", "", QString(), { 1440, 720, 1785, 270 });
+    row("Text6", "", QString(), { 1440, 720, 1785, 270 });
+    row("Command1", "", QStringLiteral("Browse"), { 3360, 720, 765, 345 });
+    row("Command4", "", QStringLiteral("Browse"), { 3240, 600, 885, 495 });
+    row("Frame4", "", QStringLiteral("Save Rules"), { 120, 1080, 4080, 1950 });
+    row("Frame5", "Frame4", QStringLiteral("Save Rules"), { 240, 240, 3645, 1110 });
+    row("Option8", "Frame5", QStringLiteral("Take the first line"), { 3360, 240, 2280, 210 });
+    row("Option9", "Frame5", QStringLiteral("Top X-word"), { 240, 360, 1335, 210 });
+    row("Label4", "Frame5", QStringLiteral("X="), { 1560, 360, 315, 195 });
+    row("Text4", "Frame5", QStringLiteral("10"), { 1800, 360, 855, 270 });
+    row("Option10", "Frame5", QStringLiteral("Crawl time(Accurate to seconds)"),
+        { 240, 780, 3195, 210 });
+    row("Frame6", "Frame4", QStringLiteral("Save"), { 180, 1320, 3705, 585 });
+    row("Option11", "Frame6", QStringLiteral("Manually Save"), { 120, 225, 1500, 285 });
+    row("Option12", "Frame6", QStringLiteral("AutoSave"), { 1800, 240, 1260, 255 });
+    row("Label5", "Frame6", QStringLiteral("?"), { 3360, 270, 195, 210 });
+    row("Label7", "", QStringLiteral("Home"), { 120, 3120, 495, 255 });
+    row("Label8", "", QStringLiteral("FAQ"), { 840, 3120, 375, 255 });
+    row("Command2", "", QStringLiteral("OK"), { 2520, 3120, 735, 270 });
+    row("Command3", "", QStringLiteral("Cancel"), { 3480, 3120, 735, 270 });
+    row("Frame2", "", QStringLiteral("图片命名规则"), { 4680, 3960, 4320, 1950 });
+    row("Option3", "Frame2", QStringLiteral("抓取时间（精确到秒）"), { 240, 255, 2250, 255 });
+    row("Option4", "Frame2", QStringLiteral("顺序数字"), { 240, 555, 1140, 270 });
+    row("Label2", "Frame2", QStringLiteral("起始"), { 1365, 585, 405, 195 });
+    row("Text2", "Frame2", QStringLiteral("00001"), { 1845, 555, 630, 270 });
+    row("Label3", "Frame2", QStringLiteral("截至"), { 2535, 585, 405, 225 });
+    row("Text3", "Frame2", QStringLiteral("99999"), { 2970, 555, 840, 270 });
+    row("Frame3", "Frame2", QStringLiteral("超过最大数字时"), { 660, 855, 2985, 690 });
+    row("Option5", "Frame3", QStringLiteral("提示"), { 180, 270, 750, 255 });
+    row("Option6", "Frame3", QStringLiteral("从最小值开始循环"), { 1125, 270, 1770, 240 });
+    row("Option7", "Frame2", QStringLiteral("随机字母和随机数字混合"), { 240, 1575, 2370, 315 });
+    row("Label6", "Frame2", QStringLiteral("长度"), { 2775, 1650, 375, 195 });
+    row("Text5", "Frame2", QStringLiteral("7"), { 3150, 1605, 960, 270 });
+}
+
+void tst_setFrm::controls()
+{
+    QFETCH(QString, container);
+    QFETCH(QString, caption);
+    QFETCH(QRect, twips);
+
+    const QWidget *found = control<QWidget>(QTest::currentDataTag());
+    const QWidget *expectedContainer
+        = container.isEmpty() ? m_dialog.get() : control<QWidget>(qPrintable(container));
+    QCOMPARE(found->parentWidget(), expectedContainer);
+    QCOMPARE(::caption(found), caption);
+    QCOMPARE(found->geometry(),
+        QRect(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height())));
+}
+
+void tst_setFrm::captureLayout_data()
+{
+    QTest::addColumn<bool>("byUser");
+    QTest::addColumn<int>("kind");
+
+    QTest::newRow("user chooses Image") << true << int(CaptureKind::Picture);
+    QTest::newRow("user chooses Text") << true << int(CaptureKind::Text);
+    QTest::newRow("set.ini gives Image") << false << int(CaptureKind::Picture);
+    QTest::newRow("set.ini gives Text") << false << int(CaptureKind::Text);
+}
+
+void tst_setFrm::captureLayout()
+{
+    QFETCH(bool, byUser);
+    QFETCH(int, kind);
+
+    // start from the other layout, so that every row is a change
+    const int other
+        = kind == int(CaptureKind::Text) ? int(CaptureKind::Picture) : int(CaptureKind::Text);
+    m_record->setCode(Setting::CapType, other);
+    showDialog();
+    if (byUser) {
+        const char *option = kind == int(CaptureKind::Picture) ? "Option1" : "Option2";
+        QTest::mouseClick(control<QRadioButton>(option), Qt::LeftButton);
+    } else {
+        writeIni("[Settings]\r\ncapType=" + QByteArray::number(kind) + "\r\n");
+        m_store->FormIni(m_floatingWindow.get());
+    }
+
+    QCOMPARE(m_record->code(Setting::CapType), kind);
+    const bool text = kind == int(CaptureKind::Text);
+    QCOMPARE(control<QRadioButton>("Option2")->isChecked(), text);
+    QCOMPARE(control<QRadioButton>("Option1")->isChecked(), !text);
+    QCOMPARE(control<QLineEdit>("Text1")->isVisible(), text);
+    QCOMPARE(control<QPushButton>("Command1")->isVisible(), text);
+    QCOMPARE(control<QGroupBox>("Frame4")->isVisible(), text);
+    QCOMPARE(control<QLineEdit>("Text6")->isVisible(), !text);
+    QCOMPARE(control<QPushButton>("Command4")->isVisible(), !text);
+    QVERIFY(control<QLabel>("Label1")->isVisible());
+    QVERIFY(control<QGroupBox>("Frame2")->isVisibleTo(m_dialog.get()));
+    QVERIFY(!control<QRadioButton>("Option8")->isVisibleTo(m_dialog.get()));
+}
+
+void tst_setFrm::editReachesRecordAtOnce_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<Setting>("setting");
+    QTest::addColumn<QString>("expected");
+
+    // a row with nothing to type clicks the option button of its name
+    QTest::newRow("Text1") << QStringLiteral("C:\\texts") << Setting::Text1
+                           << QStringLiteral("C:\\texts");
+    QTest::newRow("Text6") << QStringLiteral("C:\\pictures") << Setting::Text6
+                           << QStringLiteral("C:\\pictures");
+    QTest::newRow("Text2") << QStringLiteral("00100") << Setting::Text2 << QStringLiteral("00100");
+    QTest::newRow("Text3") << QStringLiteral("abc") << Setting::Text3 << QStringLiteral("abc");
+    QTest::newRow("Text4") << QStringLiteral(" 25") << Setting::Text4 << QStringLiteral(" 25");
+    QTest::newRow("Text5") << QStringLiteral("12") << Setting::Text5 << QStringLiteral("12");
+    QTest::newRow("Option1") << QString() << Setting::CapType << QStringLiteral("1");
+    QTest::newRow("Option4") << QString() << Setting::PicRule << QStringLiteral("2");
+    QTest::newRow("Option7") << QString() << Setting::PicRule << QStringLiteral("3");
+    QTest::newRow("Option6") << QString() << Setting::Max << QStringLiteral("2");
+    QTest::newRow("Option9") << QString() << Setting::TextNameRule << QStringLiteral("2");
+    QTest::newRow("Option11") << QString() << Setting::Save << QStringLiteral("1");
+}
+
+void tst_setFrm::editReachesRecordAtOnce()
+{
+    QFETCH(QString, typed);
+    QFETCH(Setting, setting);
+    QFETCH(QString, expected);
+
+    showDialog();
+    const char *name = QTest::currentDataTag();
+    if (typed.isEmpty()) {
+        QTest::mouseClick(control<QRadioButton>(name), Qt::LeftButton);
+        QVERIFY(control<QRadioButton>(name)->isChecked());
+    } else {
+        auto *box = control<QLineEdit>(name);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, typed);
+        QCOMPARE(box->text(), expected);
+    }
+
+    QCOMPARE(m_record->text(setting), expected);
+    QVERIFY(m_dialog->isVisible());
+    QVERIFY(!QFile::exists(m_iniPath));
+}
+
+void tst_setFrm::loadShowsInControls()
+{
+    writeIni("[Settings]\r\ncapType=1\r\ntext1= C:\\texts \r\ntext6=C:\\pictures\r\n"
+             "[picName]\r\nrule=3\r\ntext2=00005\r\ntext3=999\r\nmax=2\r\ntext5=12\r\n"
+             "[textName]\r\ntext4=20\r\nname=1\r\nsave=1\r\n");
+    m_store->FormIni(m_floatingWindow.get());
+
+    for (const char *chosen : { "Option1", "Option7", "Option6", "Option8", "Option11" })
+        QVERIFY2(control<QRadioButton>(chosen)->isChecked(), chosen);
+    for (const char *other :
+        { "Option2", "Option3", "Option4", "Option5", "Option9", "Option10", "Option12" })
+        QVERIFY2(!control<QRadioButton>(other)->isChecked(), other);
+    QCOMPARE(control<QLineEdit>("Text1")->text(), QStringLiteral("C:\\texts"));
+    QCOMPARE(control<QLineEdit>("Text6")->text(), QStringLiteral("C:\\pictures"));
+    QCOMPARE(control<QLineEdit>("Text2")->text(), QStringLiteral("00005"));
+    QCOMPARE(control<QLineEdit>("Text3")->text(), QStringLiteral("999"));
+    QCOMPARE(control<QLineEdit>("Text4")->text(), QStringLiteral("20"));
+    QCOMPARE(control<QLineEdit>("Text5")->text(), QStringLiteral("12"));
+    // first-line naming is held by the hidden button, and stays hidden
+    QVERIFY(!control<QRadioButton>("Option8")->isVisibleTo(m_dialog.get()));
+    QCOMPARE(m_record->textRule(), TextRule::FirstLine);
+}
+
+void tst_setFrm::okWritesEveryKeyAndPlace()
+{
+    showDialog();
+    QSignalSpy closed(m_dialog.get(), &setFrm::closed);
+    QTest::mouseClick(control<QPushButton>("Command2"), Qt::LeftButton);
+
+    QVERIFY(m_dialog->isHidden());
+    QCOMPARE(closed.count(), 1);
+    const IniFile ini(m_iniPath);
+    const QList<std::pair<QString, QString>> expected{
+        { QStringLiteral("Form/Top"), QStringLiteral(" 3000") },
+        { QStringLiteral("Form/Left"), QStringLiteral(" 1500") },
+        { QStringLiteral("Settings/capType"), QStringLiteral("2") },
+        { QStringLiteral("Settings/text1"), QString() },
+        { QStringLiteral("Settings/text6"), QString() },
+        { QStringLiteral("picName/rule"), QStringLiteral("1") },
+        { QStringLiteral("picName/text2"), QStringLiteral("00001") },
+        { QStringLiteral("picName/text3"), QStringLiteral("99999") },
+        { QStringLiteral("picName/max"), QStringLiteral("1") },
+        { QStringLiteral("picName/text5"), QStringLiteral("7") },
+        { QStringLiteral("textName/text4"), QStringLiteral("10") },
+        { QStringLiteral("textName/name"), QStringLiteral("3") },
+        { QStringLiteral("textName/save"), QStringLiteral("2") },
+    };
+    const QString missing = QStringLiteral("<missing>");
+    for (const auto &[sectionKey, value] : expected) {
+        const QStringList parts = sectionKey.split(u'/');
+        // the reader trims, so the place's leading blank is checked on the raw line below
+        QCOMPARE(ini.readText(parts[0], parts[1], missing), value.trimmed());
+    }
+    QVERIFY(iniContent().contains("Top= 3000\r\n"));
+    QVERIFY(iniContent().contains("Left= 1500\r\n"));
+}
+
+void tst_setFrm::cancelRestoresStoredValuesAndPlace()
+{
+    writeIni("[Form]\r\nLeft=1500\r\nTop=3000\r\n[Settings]\r\ncapType=2\r\ntext1=C:\\stored\r\n"
+             "[textName]\r\nsave=2\r\n");
+    const QByteArray stored = iniContent();
+    m_store->FormIni(m_floatingWindow.get());
+    showDialog();
+
+    auto *Text1 = control<QLineEdit>("Text1");
+    Text1->setFocus();
+    Text1->selectAll();
+    QTest::keyClicks(Text1, QStringLiteral("C:\\typed"));
+    QTest::mouseClick(control<QRadioButton>("Option11"), Qt::LeftButton);
+    QTest::mouseClick(control<QRadioButton>("Option1"), Qt::LeftButton);
+    m_floatingWindow->move(300, 400);
+    QCOMPARE(m_record->textFolder(), QStringLiteral("C:\\typed"));
+
+    QSignalSpy closed(m_dialog.get(), &setFrm::closed);
+    QTest::mouseClick(control<QPushButton>("Command3"), Qt::LeftButton);
+
+    QVERIFY(m_dialog->isHidden());
+    QCOMPARE(closed.count(), 1);
+    QCOMPARE(m_floatingWindow->pos(), QPoint(100, 200));
+    QCOMPARE(m_record->textFolder(), QStringLiteral("C:\\stored"));
+    QCOMPARE(Text1->text(), QStringLiteral("C:\\stored"));
+    QCOMPARE(m_record->captureKind(), CaptureKind::Text);
+    QVERIFY(control<QRadioButton>("Option2")->isChecked());
+    QVERIFY(Text1->isVisibleTo(m_dialog.get()));
+    QCOMPARE(m_record->saveMode(), SaveMode::Automatic);
+    QVERIFY(control<QRadioButton>("Option12")->isChecked());
+    QCOMPARE(iniContent(), stored);
+}
+
+void tst_setFrm::closeButtonKeepsEdits()
+{
+    showDialog();
+    auto *Text4 = control<QLineEdit>("Text4");
+    Text4->setFocus();
+    Text4->selectAll();
+    QTest::keyClicks(Text4, QStringLiteral("25"));
+    QTest::mouseClick(control<QRadioButton>("Option9"), Qt::LeftButton);
+    m_floatingWindow->move(300, 400);
+
+    QSignalSpy closed(m_dialog.get(), &setFrm::closed);
+    QPointer<setFrm> dialog = m_dialog.get();
+    QVERIFY(m_dialog->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QVERIFY(dialog);
+    QVERIFY(m_dialog->isHidden());
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(!QFile::exists(m_iniPath));
+    QCOMPARE(m_floatingWindow->pos(), QPoint(300, 400));
+    QCOMPARE(m_record->text(Setting::Text4), QStringLiteral("25"));
+    QCOMPARE(m_record->textRule(), TextRule::FirstChars);
+
+    showDialog();
+    QCOMPARE(Text4->text(), QStringLiteral("25"));
+    QVERIFY(control<QRadioButton>("Option9")->isChecked());
+}
+
+void tst_setFrm::helpBox()
+{
+    showDialog();
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QTimer::singleShot(0, this, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            title = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            buttons = box->standardButtons();
+        }
+        if (modal)
+            modal->close();
+    });
+    QTest::mouseClick(control<QLabel>("Label5"), Qt::LeftButton);
+
+    QCOMPARE(title, QStringLiteral("help"));
+    QCOMPARE(text,
+        QStringLiteral("  Is automatically saved each time you drag text into a floating "
+                       "window to save time\r\n Manually save means that the program will "
+                       "accumulate every time you drag over the text until\r\nYou "
+                       "right-click and choose ~save~ in the menu command"));
+    QCOMPARE(icon, QMessageBox::Information);
+    QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QVERIFY(m_dialog->isVisible());
+}
+
+void tst_setFrm::browse_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<Setting>("setting");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("expected");
+
+    const QString before = QStringLiteral("C:\\before");
+    const QString chosen = QStringLiteral("/home/user/chosen");
+    QTest::newRow("Command1 chosen")
+        << "Command1"
+        << "Text1" << Setting::Text1 << int(CaptureKind::Text) << chosen << chosen;
+    QTest::newRow("Command1 cancelled")
+        << "Command1"
+        << "Text1" << Setting::Text1 << int(CaptureKind::Text) << QString() << before;
+    QTest::newRow("Command4 chosen")
+        << "Command4"
+        << "Text6" << Setting::Text6 << int(CaptureKind::Picture) << chosen << chosen;
+    QTest::newRow("Command4 cancelled")
+        << "Command4"
+        << "Text6" << Setting::Text6 << int(CaptureKind::Picture) << QString() << before;
+}
+
+void tst_setFrm::browse()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, box);
+    QFETCH(Setting, setting);
+    QFETCH(int, kind);
+    QFETCH(QString, answer);
+    QFETCH(QString, expected);
+
+    const QString before = QStringLiteral("C:\\before");
+    m_record->setText(Setting::Text1, before);
+    m_record->setText(Setting::Text6, before);
+    m_record->setCode(Setting::CapType, kind);
+    showDialog();
+    m_pickerAnswer = answer;
+    QTest::mouseClick(control<QPushButton>(qPrintable(button)), Qt::LeftButton);
+
+    QCOMPARE(m_prompts, QStringList{ QStringLiteral("Please select a directory:") });
+    QCOMPARE(control<QLineEdit>(qPrintable(box))->text(), expected);
+    QCOMPARE(m_record->text(setting), expected);
+    // the other folder is not touched
+    const Setting other = setting == Setting::Text1 ? Setting::Text6 : Setting::Text1;
+    QCOMPARE(m_record->text(other), before);
+}
+
+void tst_setFrm::onlyText1HasFolderTooltip()
+{
+    const QString longPath
+        = QStringLiteral("C:\\") + QString(20, u'x') + QStringLiteral("\\") + QString(60, u'y');
+    auto *Text1 = control<QLineEdit>("Text1");
+    auto *Text6 = control<QLineEdit>("Text6");
+
+    m_record->setText(Setting::Text1, longPath);
+    QCOMPARE(Text1->toolTip(), longPath);
+    QTest::keyClick(Text1, Qt::Key_End);
+    QTest::keyClick(Text1, Qt::Key_Backspace);
+    QCOMPARE(Text1->toolTip(), longPath.chopped(1));
+    m_pickerAnswer = QStringLiteral("/home/user/chosen");
+    QTest::mouseClick(control<QPushButton>("Command1"), Qt::LeftButton);
+    QCOMPARE(Text1->toolTip(), QStringLiteral("/home/user/chosen"));
+
+    m_record->setText(Setting::Text6, longPath);
+    QTest::keyClicks(Text6, QStringLiteral("z"));
+    QCOMPARE(Text6->text(), longPath + u'z');
+    QCOMPARE(Text6->toolTip(), QString());
+}
+
+void tst_setFrm::links_data()
+{
+    QTest::addColumn<QString>("path");
+
+    QTest::newRow("Label7") << QStringLiteral("/tolvanedownload/index.html");
+    QTest::newRow("Label8") << QStringLiteral("/tolvanedownload/faq.html");
+}
+
+void tst_setFrm::links()
+{
+    QFETCH(QString, path);
+
+    showDialog();
+    QTest::mouseClick(control<QLabel>(QTest::currentDataTag()), Qt::LeftButton);
+
+    QCOMPARE(m_opened, QList<QUrl>{ QUrl(MakerSite::address() + path) });
+}
+
+void tst_setFrm::realPickerHasNoOwner_data()
+{
+    QTest::addColumn<bool>("accept");
+
+    QTest::newRow("chosen") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+void tst_setFrm::realPickerHasNoOwner()
+{
+    QFETCH(bool, accept);
+
+    QTemporaryDir folder;
+    QString title;
+    bool owned = true;
+    QTimer::singleShot(0, this, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *picker = qobject_cast<QFileDialog *>(modal)) {
+            title = picker->windowTitle();
+            owned = picker->parentWidget() != nullptr;
+            if (accept) {
+                picker->setDirectory(folder.path());
+                static_cast<QDialog *>(picker)->accept();
+                return;
+            }
+        }
+        if (modal)
+            modal->close();
+    });
+    const QString chosen
+        = setFrm::Dependencies::real().pickFolder(QStringLiteral("Please select a directory:"));
+
+    QCOMPARE(title, QStringLiteral("Please select a directory:"));
+    QVERIFY(!owned);
+    QCOMPARE(chosen, accept ? QDir::toNativeSeparators(folder.path()) : QString());
+}
+
+QTEST_MAIN(tst_setFrm)
+#include "tst_setfrm.moc"

@@ -1,0 +1,226 @@
+#include "IniFile.h"
+#include "SettingsRecord.h"
+#include "SettingsStore.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+// The offscreen platform's screen has 96 dots per inch: 15 twips to a pixel.
+class tst_SettingsStore final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void firstRunTakesBuiltInValues();
+    void optionCodes_data();
+    void optionCodes();
+    void missingKeysKeepLiveValuesButFoldersAndKindFallBack();
+    void textsAreTrimmed();
+    void saveSetWritesTheFileFromScratch();
+    void saveSetKeepsForeignLinesAndUpdatesInPlace();
+    void negativePlaceRoundTrips();
+    void placeOutsideEveryScreenIsAppliedUnchanged();
+
+private:
+    void writeFile(const QByteArray &content);
+    QByteArray fileContent() const;
+    SettingsStore store(SettingsRecord &record) const;
+
+    QTemporaryDir m_dir;
+    QString m_path;
+    QWidget m_window;
+};
+
+void tst_SettingsStore::init()
+{
+    m_path = m_dir.filePath(QStringLiteral("set.ini"));
+    QFile::remove(m_path);
+    m_window.move(100, 200);
+}
+
+void tst_SettingsStore::writeFile(const QByteArray &content)
+{
+    QFile file(m_path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+QByteArray tst_SettingsStore::fileContent() const
+{
+    QFile file(m_path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+SettingsStore tst_SettingsStore::store(SettingsRecord &record) const
+{
+    return SettingsStore(IniFile(m_path), record, {QStringLiteral("/docs"), QStringLiteral("/pics")});
+}
+
+void tst_SettingsStore::firstRunTakesBuiltInValues()
+{
+    SettingsRecord record;
+    store(record).FormIni(&m_window);
+
+    QCOMPARE(record.captureKind(), CaptureKind::Picture);
+    QCOMPARE(record.textFolder(), QStringLiteral("/docs"));
+    QCOMPARE(record.pictureFolder(), QStringLiteral("/pics"));
+    QCOMPARE(record.pictureRule(), PictureRule::CaptureTime);
+    QCOMPARE(record.text(Setting::Text2), QStringLiteral("00001"));
+    QCOMPARE(record.text(Setting::Text3), QStringLiteral("99999"));
+    QCOMPARE(record.code(Setting::Max), int(OverflowChoice::Ask));
+    QCOMPARE(record.text(Setting::Text5), QStringLiteral("7"));
+    QCOMPARE(record.text(Setting::Text4), QStringLiteral("10"));
+    QCOMPARE(record.textRule(), TextRule::CaptureTime);
+    QCOMPARE(record.saveMode(), SaveMode::Automatic);
+    QCOMPARE(m_window.pos(), QPoint(100, 200));
+    QVERIFY(!QFile::exists(m_path));
+}
+
+void tst_SettingsStore::optionCodes_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<int>("setting");
+    QTest::addColumn<int>("expected");
+
+    const int capType = int(Setting::CapType);
+    QTest::newRow("capType 1 picture") << QByteArray("[Settings]\r\ncapType=1") << capType << 1;
+    QTest::newRow("capType 2 text") << QByteArray("[Settings]\r\ncapType=2") << capType << 2;
+    QTest::newRow("capType 0 text") << QByteArray("[Settings]\r\ncapType=0") << capType << 2;
+    QTest::newRow("capType 7 text") << QByteArray("[Settings]\r\ncapType=7") << capType << 2;
+    QTest::newRow("capType word text") << QByteArray("[Settings]\r\ncapType=abc") << capType << 2;
+
+    const int rule = int(Setting::PicRule);
+    QTest::newRow("rule 3") << QByteArray("[picName]\r\nrule=3") << rule << 3;
+    QTest::newRow("rule 0 keeps") << QByteArray("[picName]\r\nrule=0") << rule << 1;
+    QTest::newRow("rule 4 keeps") << QByteArray("[picName]\r\nrule=4") << rule << 1;
+
+    const int name = int(Setting::TextNameRule);
+    QTest::newRow("name 1") << QByteArray("[textName]\r\nname=1") << name << 1;
+    QTest::newRow("name 9 keeps") << QByteArray("[textName]\r\nname=9") << name << 3;
+
+    const int max = int(Setting::Max);
+    QTest::newRow("max 2") << QByteArray("[picName]\r\nmax=2") << max << 2;
+    QTest::newRow("max 5 wraps") << QByteArray("[picName]\r\nmax=5") << max << 2;
+
+    const int save = int(Setting::Save);
+    QTest::newRow("save 1 manual") << QByteArray("[textName]\r\nsave=1") << save << 1;
+    QTest::newRow("save 0 automatic") << QByteArray("[textName]\r\nsave=0") << save << 2;
+}
+
+void tst_SettingsStore::optionCodes()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(int, setting);
+    QFETCH(int, expected);
+
+    writeFile(line + "\r\n");
+    SettingsRecord record;
+    store(record).FormIni(&m_window);
+    QCOMPARE(record.code(Setting(setting)), expected);
+}
+
+void tst_SettingsStore::missingKeysKeepLiveValuesButFoldersAndKindFallBack()
+{
+    writeFile("[Form]\r\nLeft= 1500\r\nTop= 3000\r\n");
+    SettingsRecord record;
+    record.setCode(Setting::CapType, int(CaptureKind::Text));
+    record.setText(Setting::Text1, QStringLiteral("/typed/texts"));
+    record.setText(Setting::Text6, QStringLiteral("/typed/pictures"));
+    record.setCode(Setting::PicRule, int(PictureRule::Random));
+    record.setText(Setting::Text5, QStringLiteral("12"));
+    record.setCode(Setting::Save, int(SaveMode::Manual));
+
+    store(record).FormIni(&m_window);
+
+    QCOMPARE(m_window.pos(), QPoint(100, 200));
+    QCOMPARE(record.captureKind(), CaptureKind::Picture);
+    QCOMPARE(record.textFolder(), QStringLiteral("/docs"));
+    QCOMPARE(record.pictureFolder(), QStringLiteral("/pics"));
+    QCOMPARE(record.pictureRule(), PictureRule::Random);
+    QCOMPARE(record.text(Setting::Text5), QStringLiteral("12"));
+    QCOMPARE(record.saveMode(), SaveMode::Manual);
+}
+
+void tst_SettingsStore::textsAreTrimmed()
+{
+    writeFile("[Settings]\r\ntext1=   /with blanks/   \r\n");
+    SettingsRecord record;
+    store(record).FormIni(&m_window);
+    QCOMPARE(record.textFolder(), QStringLiteral("/with blanks/"));
+}
+
+void tst_SettingsStore::saveSetWritesTheFileFromScratch()
+{
+    SettingsRecord record;
+    SettingsStore settingsStore = store(record);
+    settingsStore.FormIni(&m_window);
+    QVERIFY(settingsStore.saveSet(&m_window));
+
+    QCOMPARE(fileContent(), QByteArray("[Form]\r\n"
+                                       "Top= 3000\r\n"
+                                       "Left= 1500\r\n"
+                                       "[Settings]\r\n"
+                                       "capType=1\r\n"
+                                       "text1=/docs\r\n"
+                                       "text6=/pics\r\n"
+                                       "[picName]\r\n"
+                                       "rule=1\r\n"
+                                       "text2=00001\r\n"
+                                       "text3=99999\r\n"
+                                       "max=1\r\n"
+                                       "text5=7\r\n"
+                                       "[textName]\r\n"
+                                       "text4=10\r\n"
+                                       "name=3\r\n"
+                                       "save=2\r\n"));
+
+    // and what was written reads back the same
+    SettingsRecord reloaded;
+    reloaded.setText(Setting::Text5, QStringLiteral("changed"));
+    m_window.move(0, 0);
+    store(reloaded).FormIni(&m_window);
+    QCOMPARE(m_window.pos(), QPoint(100, 200));
+    for (const SettingKey &key : settingKeys)
+        QCOMPARE(reloaded.text(key.setting), record.text(key.setting));
+}
+
+void tst_SettingsStore::saveSetKeepsForeignLinesAndUpdatesInPlace()
+{
+    const QByteArray foreign("; kept\r\n[useNumUpto]\r\nupto=00042\r\n[form]\r\nLEFT=1\r\ntop=2\r\n");
+    writeFile(foreign);
+    SettingsRecord record;
+    SettingsStore settingsStore = store(record);
+    QVERIFY(settingsStore.saveSet(&m_window));
+
+    const QByteArray content = fileContent();
+    QVERIFY2(content.startsWith("; kept\r\n[useNumUpto]\r\nupto=00042\r\n[form]\r\nLEFT= 1500\r\ntop= 3000\r\n"),
+             content.constData());
+    QCOMPARE(content.count("[Form]"), 0);
+}
+
+void tst_SettingsStore::negativePlaceRoundTrips()
+{
+    SettingsRecord record;
+    m_window.move(-30, 7);
+    QVERIFY(store(record).saveSet(&m_window));
+    QVERIFY(fileContent().startsWith("[Form]\r\nTop= 105\r\nLeft=-450\r\n"));
+
+    m_window.move(0, 0);
+    store(record).FormIni(&m_window);
+    QCOMPARE(m_window.pos(), QPoint(-30, 7));
+}
+
+void tst_SettingsStore::placeOutsideEveryScreenIsAppliedUnchanged()
+{
+    writeFile("[Form]\r\nLeft= 900000\r\nTop=-900000\r\n");
+    SettingsRecord record;
+    store(record).FormIni(&m_window);
+    QCOMPARE(m_window.pos(), QPoint(60000, -60000));
+}
+
+QTEST_MAIN(tst_SettingsStore)
+#include "tst_settingsstore.moc"

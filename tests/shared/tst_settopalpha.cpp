@@ -1,0 +1,79 @@
+#include "SetTopAlpha.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+class tst_SetTopAlpha final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void clampsAndWritesTheOpacityBack_data();
+    void clampsAndWritesTheOpacityBack();
+    void setsStackingAndClickThrough();
+    void repeatedCallsLeaveTheNativeWindowAlone();
+};
+
+void tst_SetTopAlpha::clampsAndWritesTheOpacityBack_data()
+{
+    QTest::addColumn<int>("opacity");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("above") << 300 << 255;
+    QTest::newRow("below") << -5 << 0;
+    QTest::newRow("inside") << 250 << 250;
+}
+
+void tst_SetTopAlpha::clampsAndWritesTheOpacityBack()
+{
+    QFETCH(int, opacity);
+    QFETCH(int, expected);
+
+    QWidget window;
+    bool clickThrough = false;
+    SetTopAlpha(&window, true, opacity, clickThrough);
+    QCOMPARE(opacity, expected);
+    QCOMPARE(window.windowOpacity(), expected / 255.0);
+}
+
+void tst_SetTopAlpha::setsStackingAndClickThrough()
+{
+    QWidget window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    int opacity = 255;
+    bool clickThrough = true;
+
+    SetTopAlpha(&window, true, opacity, clickThrough);
+    QVERIFY(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(window.windowFlags().testFlag(Qt::WindowTransparentForInput));
+    QVERIFY(window.isVisible());
+
+    clickThrough = false;
+    SetTopAlpha(&window, false, opacity, clickThrough);
+    QVERIFY(!window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(!window.windowFlags().testFlag(Qt::WindowTransparentForInput));
+    QVERIFY(window.isVisible());
+}
+
+void tst_SetTopAlpha::repeatedCallsLeaveTheNativeWindowAlone()
+{
+    QWidget window(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QWindow *native = window.windowHandle();
+    QSignalSpy visibility(native, &QWindow::visibleChanged);
+
+    for (int second = 0; second < 3; ++second) {
+        int opacity = 255;
+        bool clickThrough = false;
+        SetTopAlpha(&window, true, opacity, clickThrough);
+    }
+    QCOMPARE(window.windowHandle(), native);
+    QCOMPARE(visibility.count(), 0);
+}
+
+QTEST_MAIN(tst_SetTopAlpha)
+#include "tst_settopalpha.moc"

@@ -1,0 +1,143 @@
+// Time from process start to the first paint of a program's first window, and its resident
+// memory once idle, for tolvane-download against a minimal Qt widget program. Runs on a bare
+// X display (no window manager), given by DISPLAY.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Sample
+{
+    double firstPaintMs;
+    long idleRssKiB;
+};
+
+bool isPainted(Display *display, Window window)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
+        return false;
+    XImage *image = XGetImage(display, window, 0, 0, unsigned(attributes.width),
+                              unsigned(attributes.height), AllPlanes, ZPixmap);
+    if (!image)
+        return false;
+    // painted once the window shows more than one colour
+    const unsigned long first = XGetPixel(image, 0, 0);
+    bool painted = false;
+    for (int y = 0; y < attributes.height && !painted; ++y)
+        for (int x = 0; x < attributes.width && !painted; ++x)
+            painted = XGetPixel(image, x, y) != first;
+    XDestroyImage(image);
+    return painted;
+}
+
+long residentKiB(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return -1;
+}
+
+std::optional<Sample> measure(Display *display, const char *program, const char *folder)
+{
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    XSync(display, True);
+
+    const auto start = Clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(folder) != 0)
+            _exit(127);
+        execl(program, program, static_cast<char *>(nullptr));
+        _exit(127);
+    }
+
+    std::optional<Sample> sample;
+    std::vector<Window> mapped;
+    while (Clock::now() - start < std::chrono::seconds(30) && !sample) {
+        while (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == MapNotify)
+                mapped.push_back(event.xmap.window);
+        }
+        for (const Window window : mapped) {
+            if (isPainted(display, window)) {
+                const std::chrono::duration<double, std::milli> elapsed = Clock::now() - start;
+                sample = Sample{elapsed.count(), 0};
+                break;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    if (sample) {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        sample->idleRssKiB = residentKiB(pid);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    XSelectInput(display, DefaultRootWindow(display), NoEventMask);
+    return sample;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: %s TOLVANE_DOWNLOAD MINIMAL_PROGRAM WORK_FOLDER [RUNS]\n", argv[0]);
+        return 2;
+    }
+    const int runs = argc > 4 ? std::max(1, std::atoi(argv[4])) : 9;
+    Display *display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "no X display\n");
+        return 2;
+    }
+
+    std::vector<double> paint[2];
+    std::vector<double> memory[2];
+    // alternate the two programs, so that a slower phase of the machine hits both alike
+    for (int run = 0; run < runs; ++run) {
+        for (int which = 0; which < 2; ++which) {
+            const std::optional<Sample> sample = measure(display, argv[1 + which], argv[3]);
+            if (!sample) {
+                std::fprintf(stderr, "%s showed no window\n", argv[1 + which]);
+                return 1;
+            }
+            paint[which].push_back(sample->firstPaintMs);
+            memory[which].push_back(double(sample->idleRssKiB));
+        }
+    }
+    XCloseDisplay(display);
+
+    std::printf("start to first paint: tolvane-download %.1f ms, minimal %.1f ms, ratio %.2f\n",
+                median(paint[0]), median(paint[1]), median(paint[0]) / median(paint[1]));
+    std::printf("idle resident memory: tolvane-download %.0f KiB, minimal %.0f KiB, ratio %.2f\n",
+                median(memory[0]), median(memory[1]), median(memory[0]) / median(memory[1]));
+    std::printf("(medians of %d runs each)\n", runs);
+    return 0;
+}

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test twice: in a plain build and in one with
+# AddressSanitizer and UndefinedBehaviorSanitizer. Starts what the tests need: an X display
+# (Xvfb with the openbox window manager) for the tests of real windows and a static web server
+# on 127.0.0.1 serving the sample maker's site.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/common.sh"
+
+install_packages
+
+work=$(mktemp -d)
+site_port=${TOLVANE_TEST_SITE_PORT:-18080}
+background=()
+cleanup() {
+  "$root/scripts/serve-site.sh" stop "$site_port" >/dev/null 2>&1 || true
+  ((${#background[@]})) && kill "${background[@]}" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+start_display() {
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  background+=($!)
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$work/display" ] || { cat "$work/xvfb.log"; echo "Xvfb did not start" >&2; exit 1; }
+  export TOLVANE_XVFB_DISPLAY=":$(head -n1 "$work/display")"
+
+  DISPLAY=$TOLVANE_XVFB_DISPLAY openbox >"$work/openbox.log" 2>&1 &
+  background+=($!)
+  for _ in $(seq 100); do
+    DISPLAY=$TOLVANE_XVFB_DISPLAY xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return
+    sleep 0.1
+  done
+  echo "openbox did not start" >&2
+  exit 1
+}
+
+start_display
+"$root/scripts/serve-site.sh" start "$site_port"
+export TOLVANE_STATIC_SITE="http://127.0.0.1:$site_port"
+
+run_tests() {
+  local dir=$1
+  shift
+  build "$dir" "$@"
+  (cd "$dir" && ctest --output-on-failure --timeout 300 -j "$(nproc)")
+}
+
+echo "== plain build"
+run_tests "$root/build-test" -DTOLVANE_WERROR=ON
+echo "== AddressSanitizer and UndefinedBehaviorSanitizer build"
+export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp"
+run_tests "$root/build-sanitize" -DTOLVANE_WERROR=ON -DTOLVANE_SANITIZE=ON

@@ -7,9 +7,7 @@
 #include <QStringDecoder>
 
 VersionCheck::VersionCheck(const QUrl &url, QObject *parent)
-    : QObject(parent)
-    , m_url(url)
-    , m_network(new QNetworkAccessManager(this))
+    : QObject(parent), m_url(url), m_network(new QNetworkAccessManager(this))
 {
     m_deadline.setSingleShot(true);
     m_deadline.setInterval(defaultTimeout);

@@ -1,0 +1,172 @@
+#include "aboutt.h"
+
+#include "BlueLinkLabel.h"
+#include "MakerSite.h"
+#include "Twips.h"
+#include "VersionCheck.h"
+#include "WrappingButton.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QProcess>
+#include <QTimer>
+
+namespace {
+
+// The decoration beside the program's name: an arrow coming down into a tray.
+QPixmap decoration()
+{
+    QPixmap picture(48, 48);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(40, 110, 105), 2));
+    painter.setBrush(QColor(192, 231, 228));
+    painter.drawRoundedRect(QRectF(2, 2, 44, 44), 8, 8);
+
+    QPainterPath arrow;
+    arrow.moveTo(20, 8);
+    arrow.lineTo(28, 8);
+    arrow.lineTo(28, 22);
+    arrow.lineTo(35, 22);
+    arrow.lineTo(24, 34);
+    arrow.lineTo(13, 22);
+    arrow.lineTo(20, 22);
+    arrow.closeSubpath();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(30, 90, 160));
+    painter.drawPath(arrow);
+
+    painter.setPen(QPen(QColor(30, 90, 160), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPolyline(QPolygonF({ { 10, 31 }, { 10, 39 }, { 38, 39 }, { 38, 31 } }));
+    return picture;
+}
+
+} // namespace
+
+aboutt::Dependencies aboutt::Dependencies::real()
+{
+    return { VersionCheck::siteUrl(), VersionCheck::defaultTimeout,
+        QCoreApplication::applicationDirPath(), &QDesktopServices::openUrl };
+}
+
+aboutt *aboutt::open(QWidget *parent, Dependencies dependencies)
+{
+    static QPointer<aboutt> window;
+    // A closed window is hidden at once but deleted only when control returns to the event loop.
+    if (!window || window->isHidden())
+        window = new aboutt(parent, std::move(dependencies));
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+aboutt::aboutt(QWidget *parent, Dependencies dependencies)
+    : QWidget(parent, Qt::Window)
+    , m_dependencies(std::move(dependencies))
+    , m_versionCheck(new VersionCheck(m_dependencies.versionUrl, this))
+    , Image1(new QLabel(this))
+    , Label1(new QLabel(QStringLiteral("Tolvane Download"), this))
+    , Label2(new QLabel(QStringLiteral("Version 1.0"), this))
+    , Label666(new QLabel(this))
+    , kestrup(new WrappingButton(QStringLiteral("Clike here kestrup"), this))
+    , Label3(new BlueLinkLabel(QStringLiteral("Home"), this))
+    , Labelx(new BlueLinkLabel(QStringLiteral("FAQ"), this))
+    , Timer1(new QTimer(this))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("About Tolvane Download          V 1.0"));
+    setFont(QFont(QStringLiteral("Arial"), 9));
+
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(decoration());
+    Image1->setScaledContents(true);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont nameFont = font();
+    nameFont.setPointSizeF(14.25);
+    Label1->setFont(nameFont);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label666->setObjectName(QStringLiteral("Label666"));
+    Label666->setAutoFillBackground(true);
+    QPalette resultPalette = Label666->palette();
+    resultPalette.setColor(QPalette::Window, QColor(192, 231, 228));
+    Label666->setPalette(resultPalette);
+    kestrup->setObjectName(QStringLiteral("kestrup"));
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Labelx->setObjectName(QStringLiteral("Labelx"));
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    placeControls();
+
+    m_versionCheck->setTimeout(m_dependencies.timeout);
+    connect(m_versionCheck, &VersionCheck::fetched, this, [this](const QString &body) {
+        vnew = body;
+        showCheckResult();
+    });
+    // A failed fetch leaves vnew empty, so it reads as a new version.
+    connect(m_versionCheck, &VersionCheck::failed, this, &aboutt::showCheckResult);
+    connect(kestrup, &QPushButton::clicked, this, &aboutt::startUpdater);
+    connect(Label3, &BlueLinkLabel::clicked, this, [this] {
+        m_dependencies.openUrl(MakerSite::url(QStringLiteral("/tolvanedownload/index.html")));
+    });
+    connect(Labelx, &BlueLinkLabel::clicked, this, [this] {
+        m_dependencies.openUrl(MakerSite::url(QStringLiteral("/tolvanedownload/faq.html")));
+    });
+
+    Timer1->setInterval(600);
+    connect(Timer1, &QTimer::timeout, this, &aboutt::check);
+    Timer1->start();
+}
+
+void aboutt::placeControls()
+{
+    const qreal dpi = Twips::dotsPerInch(this);
+    const auto place = [dpi](QWidget *control, int x, int y, int width, int height) {
+        control->setGeometry(Twips::toPixels(x, dpi), Twips::toPixels(y, dpi),
+            Twips::toPixels(width, dpi), Twips::toPixels(height, dpi));
+    };
+    resize(Twips::toPixels(4605, dpi), Twips::toPixels(2580, dpi));
+    place(Image1, 360, 120, 720, 720);
+    place(Label1, 1200, 240, 2655, 495);
+    place(Label2, 480, 1080, 3735, 255);
+    place(Label666, 360, 1560, 2895, 375);
+    place(kestrup, 3360, 1560, 1215, 615);
+    place(Label3, 360, 2280, 615, 255);
+    place(Labelx, 1080, 2280, 495, 255);
+}
+
+void aboutt::check()
+{
+    // Stopped before the fetch, which may take up to its time-out: one check per window.
+    Timer1->stop();
+    m_versionCheck->start();
+}
+
+void aboutt::showCheckResult()
+{
+    const bool latest = VersionCheck::isLatest(vnew, vold);
+    Label666->setText(latest ? QStringLiteral("your version is the latest version")
+                             : QStringLiteral("Found a new version"));
+    kestrup->setEnabled(!latest);
+}
+
+void aboutt::startUpdater()
+{
+    const QString program = QDir(m_dependencies.programFolder).filePath(QStringLiteral("kestrup"));
+    if (QProcess::startDetached(program, {}))
+        return;
+    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Tolvane Download"),
+        QStringLiteral("The updater could not be started:\n%1")
+            .arg(QDir::toNativeSeparators(program)),
+        QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}

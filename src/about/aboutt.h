@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QUrl>
+#include <QWidget>
+
+#include <chrono>
+#include <functional>
+
+class BlueLinkLabel;
+class QLabel;
+class QPushButton;
+class QTimer;
+class VersionCheck;
+
+// The about window: program name and version, one check of the maker's version file shortly
+// after it is created, the button that starts the updater and the two links to the maker's
+// pages. It is destroyed when closed; the next opening creates it and checks again.
+class aboutt final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // What the window reaches outside itself.
+    struct Dependencies
+    {
+        QUrl versionUrl;
+        std::chrono::milliseconds timeout;
+        // The folder that holds this program and the updater.
+        QString programFolder;
+        std::function<bool(const QUrl &)> openUrl;
+
+        // The maker's web site, the running program's folder and the system's browser.
+        static Dependencies real();
+    };
+
+    // Shows the about window. One that is open is only raised: no second window and no second
+    // check. Otherwise a new window is created with the given dependencies, as a window of its
+    // own that parent (which may be null) owns.
+    static aboutt *open(
+        QWidget *parent = nullptr, Dependencies dependencies = Dependencies::real());
+
+private:
+    aboutt(QWidget *parent, Dependencies dependencies);
+
+    void placeControls();
+    void check();
+    void showCheckResult();
+    void startUpdater();
+
+    Dependencies m_dependencies;
+    VersionCheck *m_versionCheck;
+
+    QLabel *Image1;
+    QLabel *Label1;
+    QLabel *Label2;
+    QLabel *Label666;
+    QPushButton *kestrup;
+    BlueLinkLabel *Label3;
+    BlueLinkLabel *Labelx;
+    QTimer *Timer1;
+
+    // The two texts of the comparison: the program's own version and the fetched one.
+    const QString vold = QStringLiteral("v1.0");
+    QString vnew;
+};

@@ -1,0 +1,289 @@
+#include "MakerSite.h"
+#include "MiniHttpServer.h"
+#include "Twips.h"
+#include "aboutt.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(MiniHttpServer::Resource)
+
+namespace {
+
+const QString versionPath = QStringLiteral("/version/download/new.txt");
+const QString latestText = QStringLiteral("your version is the latest version");
+const QString newVersionText = QStringLiteral("Found a new version");
+
+QString text(const aboutt *window, const char *label)
+{
+    return window->findChild<QLabel *>(QString::fromLatin1(label))->text();
+}
+
+QPushButton *updaterButton(const aboutt *window)
+{
+    return window->findChild<QPushButton *>(QStringLiteral("kestrup"));
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeScript(const QString &path, const QByteArray &script)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(script) == script.size()
+        && file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+}
+
+} // namespace
+
+class AboutWindowTest final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+    void showsTextsAndPlaces();
+    void checkResult_data();
+    void checkResult();
+    void checksOncePerCreation();
+    void startsUpdaterFromProgramFolder();
+    void warnsWhenUpdaterIsMissing();
+    void linksOpenMakerPages_data();
+    void linksOpenMakerPages();
+    void latestOnStaticSite();
+
+private:
+    // The real dependencies except for the given version file, a short time-out and no browser.
+    aboutt::Dependencies dependencies(const QUrl &versionUrl);
+
+    QPointer<aboutt> m_window;
+    QList<QUrl> m_opened;
+};
+
+aboutt::Dependencies AboutWindowTest::dependencies(const QUrl &versionUrl)
+{
+    aboutt::Dependencies dependencies = aboutt::Dependencies::real();
+    dependencies.versionUrl = versionUrl;
+    dependencies.timeout = 300ms;
+    dependencies.openUrl = [this](const QUrl &url) {
+        m_opened.append(url);
+        return true;
+    };
+    return dependencies;
+}
+
+void AboutWindowTest::cleanup()
+{
+    m_opened.clear();
+    if (m_window)
+        m_window->close();
+    QTRY_VERIFY(!m_window);
+}
+
+void AboutWindowTest::showsTextsAndPlaces()
+{
+    MiniHttpServer server;
+    server.serve(versionPath, { .stall = true });
+    m_window = aboutt::open(nullptr, dependencies(server.url(versionPath)));
+
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("About Tolvane Download          V 1.0"));
+    QCOMPARE(text(m_window, "Label1"), QStringLiteral("Tolvane Download"));
+    QCOMPARE(text(m_window, "Label2"), QStringLiteral("Version 1.0"));
+    QCOMPARE(text(m_window, "Label3"), QStringLiteral("Home"));
+    QCOMPARE(text(m_window, "Labelx"), QStringLiteral("FAQ"));
+    QCOMPARE(updaterButton(m_window)->text(), QStringLiteral("Clike here kestrup"));
+    QCOMPARE(
+        m_window->findChild<QLabel *>(QStringLiteral("Image1"))->pixmap().size(), QSize(48, 48));
+    // Before the check: no result yet and the updater can be started.
+    QCOMPARE(text(m_window, "Label666"), QString());
+    QVERIFY(updaterButton(m_window)->isEnabled());
+
+    const auto *result = m_window->findChild<QLabel *>(QStringLiteral("Label666"));
+    QVERIFY(result->autoFillBackground());
+    QCOMPARE(result->palette().color(QPalette::Window), QColor(192, 231, 228));
+    for (const char *link : { "Label3", "Labelx" }) {
+        const auto *label = m_window->findChild<QLabel *>(QString::fromLatin1(link));
+        QVERIFY(label->font().underline());
+        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    }
+    QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("Label1"))->font().pointSizeF(), 14.25);
+
+    const qreal dpi = Twips::dotsPerInch(m_window);
+    const auto pixels = [dpi](int x, int y, int width, int height) {
+        return QRect(Twips::toPixels(x, dpi), Twips::toPixels(y, dpi), Twips::toPixels(width, dpi),
+            Twips::toPixels(height, dpi));
+    };
+    QCOMPARE(m_window->size(), pixels(0, 0, 4605, 2580).size());
+    QCOMPARE(updaterButton(m_window)->geometry(), pixels(3360, 1560, 1215, 615));
+    QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("Label666"))->geometry(),
+        pixels(360, 1560, 2895, 375));
+    QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("Labelx"))->geometry(),
+        pixels(1080, 2280, 495, 255));
+}
+
+void AboutWindowTest::checkResult_data()
+{
+    QTest::addColumn<MiniHttpServer::Resource>("resource");
+    QTest::addColumn<bool>("serverUp");
+    QTest::addColumn<QString>("result");
+
+    QTest::newRow("exactly v1.0") << MiniHttpServer::Resource{ .body = "v1.0" } << true
+                                  << latestText;
+    QTest::newRow("line end") << MiniHttpServer::Resource{ .body = "v1.0\r\n" } << true
+                              << newVersionText;
+    QTest::newRow("capital V") << MiniHttpServer::Resource{ .body = "V1.0" } << true
+                               << newVersionText;
+    QTest::newRow("newer") << MiniHttpServer::Resource{ .body = "v1.1" } << true << newVersionText;
+    QTest::newRow("404") << MiniHttpServer::Resource{ .body = "v1.0", .status = 404 } << true
+                         << newVersionText;
+    QTest::newRow("stalled") << MiniHttpServer::Resource{ .body = "v1.0", .stall = true } << true
+                             << newVersionText;
+    QTest::newRow("no server") << MiniHttpServer::Resource{} << false << newVersionText;
+}
+
+void AboutWindowTest::checkResult()
+{
+    QFETCH(MiniHttpServer::Resource, resource);
+    QFETCH(bool, serverUp);
+    QFETCH(QString, result);
+
+    MiniHttpServer server;
+    server.serve(versionPath, resource);
+    const QUrl url = serverUp ? server.url(versionPath)
+                              : QUrl(QStringLiteral("http://127.0.0.1:%1%2")
+                                         .arg(MiniHttpServer::closedPort())
+                                         .arg(versionPath));
+    m_window = aboutt::open(nullptr, dependencies(url));
+
+    QTRY_COMPARE(text(m_window, "Label666"), result);
+    QCOMPARE(updaterButton(m_window)->isEnabled(), result != latestText);
+}
+
+void AboutWindowTest::checksOncePerCreation()
+{
+    MiniHttpServer server;
+    server.serve(versionPath, { .body = "v1.0" });
+    const aboutt::Dependencies toServer = dependencies(server.url(versionPath));
+
+    m_window = aboutt::open(nullptr, toServer);
+    QCOMPARE(aboutt::open(nullptr, toServer), m_window.data());
+    QTRY_COMPARE(text(m_window, "Label666"), latestText);
+    QCOMPARE(server.requestCount(versionPath), 1);
+
+    // Open again after the check: the same window keeps its result and its timer stays off.
+    server.serve(versionPath, { .body = "v1.1" });
+    m_window->showMinimized();
+    QCOMPARE(aboutt::open(nullptr, toServer), m_window.data());
+    QVERIFY(!m_window->isMinimized());
+    QVERIFY(!m_window->findChild<QTimer *>(QStringLiteral("Timer1"))->isActive());
+    QCOMPARE(text(m_window, "Label666"), latestText);
+
+    m_window->close();
+    QTRY_VERIFY(!m_window);
+    m_window = aboutt::open(nullptr, toServer);
+    QTRY_COMPARE(text(m_window, "Label666"), newVersionText);
+    QCOMPARE(server.requestCount(versionPath), 2);
+}
+
+void AboutWindowTest::startsUpdaterFromProgramFolder()
+{
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    // Blanks and quotes in the folder catch a command line pieced together for a shell.
+    const QString programFolder = root.filePath(QStringLiteral("program folder 'x'"));
+    const QString currentFolder = root.filePath(QStringLiteral("current"));
+    QVERIFY(QDir().mkpath(programFolder) && QDir().mkpath(currentFolder));
+    const QString marker = root.filePath(QStringLiteral("started"));
+    const QString decoyMarker = root.filePath(QStringLiteral("started from current folder"));
+    QVERIFY(writeScript(programFolder + QStringLiteral("/kestrup"),
+        "#!/bin/sh\necho \"$#\" > \"$(dirname \"$0\")/../started\"\n"));
+    QVERIFY(writeScript(currentFolder + QStringLiteral("/kestrup"),
+        "#!/bin/sh\ntouch \"$(dirname \"$0\")/../started from current folder\"\n"));
+
+    const QString previousFolder = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(currentFolder));
+    aboutt::Dependencies withProgram = dependencies(
+        QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(MiniHttpServer::closedPort())));
+    withProgram.programFolder = programFolder;
+    m_window = aboutt::open(nullptr, withProgram);
+    QTest::mouseClick(updaterButton(m_window), Qt::LeftButton);
+    QDir::setCurrent(previousFolder);
+
+    // The script reports how many arguments it was given.
+    QTRY_COMPARE(contents(marker), QByteArray("0\n"));
+    QVERIFY(!QFile::exists(decoyMarker));
+    QVERIFY(!m_window->findChild<QMessageBox *>());
+}
+
+void AboutWindowTest::warnsWhenUpdaterIsMissing()
+{
+    QTemporaryDir emptyFolder;
+    QVERIFY(emptyFolder.isValid());
+    aboutt::Dependencies withoutUpdater = dependencies(
+        QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(MiniHttpServer::closedPort())));
+    withoutUpdater.programFolder = emptyFolder.path();
+    m_window = aboutt::open(nullptr, withoutUpdater);
+
+    QTest::mouseClick(updaterButton(m_window), Qt::LeftButton);
+
+    auto *box = m_window->findChild<QMessageBox *>();
+    QVERIFY(box);
+    QTRY_VERIFY(box->isVisible());
+    QCOMPARE(box->icon(), QMessageBox::Warning);
+    QVERIFY2(box->text().contains(emptyFolder.filePath(QStringLiteral("kestrup"))),
+        qPrintable(box->text()));
+    // Modeless about window, window-modal warning: the main program's windows go on.
+    QCOMPARE(box->windowModality(), Qt::WindowModal);
+}
+
+void AboutWindowTest::linksOpenMakerPages_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("path");
+
+    QTest::newRow("Home") << QStringLiteral("Label3")
+                          << QStringLiteral("/tolvanedownload/index.html");
+    QTest::newRow("FAQ") << QStringLiteral("Labelx") << QStringLiteral("/tolvanedownload/faq.html");
+}
+
+void AboutWindowTest::linksOpenMakerPages()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, path);
+
+    MiniHttpServer server;
+    server.serve(versionPath, { .stall = true });
+    m_window = aboutt::open(nullptr, dependencies(server.url(versionPath)));
+
+    QTest::mouseClick(m_window->findChild<QLabel *>(label), Qt::LeftButton);
+
+    QCOMPARE(m_opened, QList<QUrl>{ QUrl(MakerSite::address() + path) });
+}
+
+void AboutWindowTest::latestOnStaticSite()
+{
+    const QString site = qEnvironmentVariable("TOLVANE_STATIC_SITE");
+    if (site.isEmpty())
+        QSKIP("TOLVANE_STATIC_SITE is not set: start scripts/serve-site.sh and set it to the "
+              "site's address, such as http://127.0.0.1:18080");
+    aboutt::Dependencies toSite = dependencies(QUrl(site + versionPath));
+    toSite.timeout = 10s;
+    m_window = aboutt::open(nullptr, toSite);
+
+    QTRY_COMPARE_WITH_TIMEOUT(text(m_window, "Label666"), latestText, 15000);
+    QVERIFY(!updaterButton(m_window)->isEnabled());
+}
+
+QTEST_MAIN(AboutWindowTest)
+#include "tst_aboutt.moc"

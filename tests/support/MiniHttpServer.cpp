@@ -1,0 +1,157 @@
+#include "MiniHttpServer.h"
+
+#include <QRegularExpression>
+#include <QTcpSocket>
+
+namespace {
+
+QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 200:
+        return "OK";
+    case 206:
+        return "Partial Content";
+    case 302:
+        return "Found";
+    case 404:
+        return "Not Found";
+    case 416:
+        return "Range Not Satisfiable";
+    case 500:
+        return "Internal Server Error";
+    default:
+        return "Status";
+    }
+}
+
+QByteArray head(int status, const QList<QByteArray> &headers, qint64 contentLength)
+{
+    QByteArray text = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status)
+        + "\r\nContent-Length: " + QByteArray::number(contentLength) + "\r\nConnection: close\r\n";
+    for (const QByteArray &header : headers)
+        text += header + "\r\n";
+    return text + "\r\n";
+}
+
+// Parses the request head once it has arrived whole; false while it is still incomplete.
+bool parseRequest(const QByteArray &data, MiniHttpServer::Request &request)
+{
+    const qsizetype end = data.indexOf("\r\n\r\n");
+    if (end < 0)
+        return false;
+    const QList<QByteArray> lines = data.left(end).split('\n');
+    const QList<QByteArray> requestLine = lines.first().trimmed().split(' ');
+    request.method = requestLine.value(0);
+    request.path = QString::fromLatin1(requestLine.value(1));
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const qsizetype colon = lines[i].indexOf(':');
+        if (colon > 0)
+            request.headers.insert(
+                lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+    }
+    return true;
+}
+
+} // namespace
+
+MiniHttpServer::MiniHttpServer(QObject *parent) : QObject(parent)
+{
+    connect(&m_server, &QTcpServer::newConnection, this, &MiniHttpServer::onNewConnection);
+    m_server.listen(QHostAddress::LocalHost, 0);
+}
+
+void MiniHttpServer::serve(const QString &path, const Resource &resource)
+{
+    m_resources.insert(path, resource);
+}
+
+quint16 MiniHttpServer::port() const
+{
+    return m_server.serverPort();
+}
+
+QUrl MiniHttpServer::url(const QString &path) const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path));
+}
+
+qsizetype MiniHttpServer::requestCount(const QString &path) const
+{
+    return std::count_if(m_requests.cbegin(), m_requests.cend(),
+        [&path](const Request &request) { return request.path == path; });
+}
+
+quint16 MiniHttpServer::closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+void MiniHttpServer::onNewConnection()
+{
+    while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+}
+
+void MiniHttpServer::onReadyRead(QTcpSocket *socket)
+{
+    Request request;
+    if (!parseRequest(socket->peek(socket->bytesAvailable()), request))
+        return;
+    // One request per connection: whatever follows the head is not read.
+    disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
+    m_requests.append(request);
+    emit requestReceived(request);
+    answer(socket, request);
+}
+
+void MiniHttpServer::answer(QTcpSocket *socket, const Request &request)
+{
+    const auto found = m_resources.constFind(request.path);
+    if (found == m_resources.cend()) {
+        const QByteArray body = "not found";
+        socket->write(head(404, {}, body.size()) + body);
+        socket->disconnectFromHost();
+        return;
+    }
+    const Resource &resource = *found;
+    if (resource.stall)
+        return;
+    if (!resource.redirectTo.isEmpty()) {
+        socket->write(head(302, { "Location: " + resource.redirectTo.toUtf8() }, 0));
+        socket->disconnectFromHost();
+        return;
+    }
+
+    int status = resource.status;
+    QList<QByteArray> headers;
+    QByteArray body = resource.body;
+    static const QRegularExpression byteRange(QStringLiteral("^bytes=(\\d+)-(\\d*)$"));
+    const QRegularExpressionMatch range
+        = byteRange.match(QString::fromLatin1(request.headers.value("range")));
+    if (status == 200 && range.hasMatch() && !resource.ignoreRange) {
+        const qint64 size = body.size();
+        const qint64 first = range.captured(1).toLongLong();
+        const qint64 last = range.captured(2).isEmpty()
+            ? size - 1
+            : std::min(range.captured(2).toLongLong(), size - 1);
+        if (first >= size || first > last) {
+            status = 416;
+            headers.append("Content-Range: bytes */" + QByteArray::number(size));
+            body.clear();
+        } else {
+            status = 206;
+            headers.append("Content-Range: bytes " + QByteArray::number(first) + '-'
+                + QByteArray::number(last) + '/' + QByteArray::number(size));
+            body = body.mid(first, last - first + 1);
+        }
+    }
+
+    socket->write(head(status, headers, body.size()));
+    socket->write(resource.cutAfter >= 0 ? body.left(resource.cutAfter) : body);
+    socket->disconnectFromHost();
+}

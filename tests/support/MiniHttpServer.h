@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QTcpServer>
+#include <QUrl>
+
+class QTcpSocket;
+
+// A small HTTP/1.1 server for tests, on 127.0.0.1 and a free port, that serves bodies from
+// memory and misbehaves on request. Every connection carries one request and is then closed.
+class MiniHttpServer final : public QObject
+{
+    Q_OBJECT
+
+public:
+    // What the server does for one path.
+    struct Resource
+    {
+        QByteArray body = {};
+        int status = 200;
+        // Answer 302 with this path (or address) as the Location instead of the body.
+        QString redirectTo = {};
+        // Answer a Range request with 200 and the whole body, as servers without ranges do.
+        bool ignoreRange = false;
+        // Close the connection after this many bytes of the body; -1 sends it whole.
+        qint64 cutAfter = -1;
+        // Read the request and send nothing, keeping the connection open.
+        bool stall = false;
+    };
+
+    struct Request
+    {
+        QByteArray method;
+        QString path;
+        // Header names in lower case.
+        QHash<QByteArray, QByteArray> headers;
+    };
+
+    explicit MiniHttpServer(QObject *parent = nullptr);
+
+    // Unknown paths are answered with 404.
+    void serve(const QString &path, const Resource &resource);
+
+    quint16 port() const;
+    QUrl url(const QString &path) const;
+
+    const QList<Request> &requests() const { return m_requests; }
+    qsizetype requestCount(const QString &path) const;
+
+    // A port on 127.0.0.1 where nothing listens.
+    static quint16 closedPort();
+
+signals:
+    void requestReceived(const MiniHttpServer::Request &request);
+
+private:
+    void onNewConnection();
+    void onReadyRead(QTcpSocket *socket);
+    void answer(QTcpSocket *socket, const Request &request);
+
+    QTcpServer m_server;
+    QHash<QString, Resource> m_resources;
+    QList<Request> m_requests;
+};

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Runs every benchmark against the build in the given folder (default: build) and prints the
-# figures as ratios against references measured in the same run.
+# Builds the benchmarks with optimisation (in build-bench), runs them and prints the figures as
+# ratios against references measured in the same run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-$root/build}" && pwd)
+build=$root/build-bench
 bin=$build/bin
 work=$(mktemp -d)
-trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+xvfb=
+trap '[ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
 
-cmake --build "$build" --target benchmarks
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" --target benchmarks
 
 # a bare X display: no window manager, nothing else drawing
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>/dev/null &
@@ -21,7 +23,7 @@ cp "$bin/tolvane-download" "$work/"
 echo "== start-up"
 "$bin/startup_bench" "$work/tolvane-download" "$bin/minimal_widget" "$work"
 
-for bench in "$bin"/*_capture_bench; do
+for bench in "$bin"/*_capture_bench; do  # the capture benchmarks take a work folder
   [ -x "$bench" ] || continue
   echo "== $(basename "$bench")"
   "$bench" "$work"

@@ -1,10 +1,13 @@
 #include "MainFRm.h"
 
 #include "ContextMenu.h"
+#include "aboutt.h"
 #include "DragHandle.h"
 #include "DropPicture.h"
+#include "PictureView.h"
 #include "SetTopAlpha.h"
 #include "Twips.h"
+#include "WindowSystem.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -21,7 +24,10 @@ constexpr int handleSideTwips = 100;
 MainFRm::MainFRm(const QString &iniFile, const SettingsStore::BuiltInFolders &builtInFolders)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       m_store(IniFile(iniFile), m_settings, builtInFolders),
+      m_setFrm(m_settings, m_store, this),
+      m_capture(m_settings, IniFile(iniFile)),
       m_dropPicture(new DropPicture(this)),
+      m_web(new PictureView(this)),
       m_handle(new DragHandle(this)),
       m_menu(new ContextMenu(this))
 {
@@ -29,10 +35,12 @@ MainFRm::MainFRm(const QString &iniFile, const SettingsStore::BuiltInFolders &bu
     const int side = Twips::toPixels(windowTwips, dpi);
     setFixedSize(side, side);
     m_dropPicture->setGeometry(0, 0, side, side);
+    m_web->setGeometry(0, 0, side, side);
     m_handle->setGeometry(Twips::toPixels(handleTwips.x(), dpi), Twips::toPixels(handleTwips.y(), dpi),
                           Twips::toPixels(handleSideTwips, dpi), Twips::toPixels(handleSideTwips, dpi));
     m_handle->raise();
     m_dropPicture->show();
+    m_web->hide();
 
     setWindowOpacity(m_opacity / 255.0);
     m_menu->saveText()->setEnabled(false);
@@ -44,10 +52,21 @@ MainFRm::MainFRm(const QString &iniFile, const SettingsStore::BuiltInFolders &bu
 
     connect(&m_feedback, &FeedbackPicture::shownChanged, m_dropPicture, &DropPicture::showPicture);
     connect(m_handle, &DragHandle::menuRequested, this, &MainFRm::openMenu);
+    connect(m_menu->text(), &QAction::triggered, this, &MainFRm::showTextView);
+    connect(m_menu->image(), &QAction::triggered, this, &MainFRm::showPictureView);
+    connect(m_menu->settings(), &QAction::triggered, this, &MainFRm::showSettings);
+    connect(m_menu->about(), &QAction::triggered, this, [this] { aboutt::open(this); });
     connect(m_menu->exit(), &QAction::triggered, this, &MainFRm::exitSequence);
+    connect(m_dropPicture, &DropPicture::dropped, &m_capture, &CapturePipeline::handleDrop);
+    connect(&m_capture, &CapturePipeline::captured, this, &MainFRm::Accessful);
+    connect(&m_capture, &CapturePipeline::captureFailed, this, &MainFRm::Failure);
+    connect(&m_capture, &CapturePipeline::saveEnabledChanged, m_menu->saveText(), &QAction::setEnabled);
+    connect(m_menu->saveText(), &QAction::triggered, &m_capture, &CapturePipeline::saveGathering);
 
     m_timer2.setInterval(1000);
     connect(&m_timer2, &QTimer::timeout, this, &MainFRm::keepOnTop);
+    // off from a right click on the handle until the settings dialog is next closed
+    connect(&m_setFrm, &setFrm::closed, &m_timer2, qOverload<>(&QTimer::start));
     m_timer2.start();
 }
 
@@ -65,7 +84,7 @@ void MainFRm::Failure()
 
 QPoint MainFRm::menuPosition(const QPoint &inHandle) const
 {
-    return pos() + inHandle;
+    return WindowSystem::place(this) + inHandle;
 }
 
 void MainFRm::openMenu(const QPoint &inHandle)
@@ -79,6 +98,27 @@ void MainFRm::keepOnTop()
     m_opacity = 255;
     bool clickThrough = false;
     SetTopAlpha(this, true, m_opacity, clickThrough);
+}
+
+void MainFRm::showTextView()
+{
+    m_dropPicture->show();
+    m_web->hide();
+}
+
+void MainFRm::showPictureView()
+{
+    m_dropPicture->hide();
+    m_web->show();
+    m_web->navigate(m_settings.pictureFolder());
+}
+
+void MainFRm::showSettings()
+{
+    m_setFrm.setWindowState(m_setFrm.windowState() & ~Qt::WindowMinimized);
+    m_setFrm.show();
+    m_setFrm.raise();
+    m_setFrm.activateWindow();
 }
 
 void MainFRm::exitSequence()

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "CapturePipeline.h"
 #include "FeedbackPicture.h"
 #include "SettingsRecord.h"
 #include "SettingsStore.h"
+#include "setFrm.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -10,6 +12,7 @@
 class ContextMenu;
 class DragHandle;
 class DropPicture;
+class PictureView;
 
 // The floating window: a small square without frame or task-bar entry that stays above all
 // other windows, takes drops on its drop picture and opens its menu from its handle.
@@ -25,6 +28,8 @@ public:
     ContextMenu *menu() const { return m_menu; }
     DragHandle *handle() const { return m_handle; }
     DropPicture *dropPicture() const { return m_dropPicture; }
+    PictureView *pictureView() const { return m_web; }
+    setFrm &settingsDialog() { return m_setFrm; }
     const FeedbackPicture &feedback() const { return m_feedback; }
     int opacity() const { return m_opacity; }
     bool isTimer2Active() const { return m_timer2.isActive(); }
@@ -42,13 +47,19 @@ public:
 private:
     void openMenu(const QPoint &inHandle);
     void keepOnTop();
+    void showTextView();
+    void showPictureView();
+    void showSettings();
 
     SettingsRecord m_settings;
     SettingsStore m_store;
+    setFrm m_setFrm;
     FeedbackPicture m_feedback;
+    CapturePipeline m_capture;
     QTimer m_timer2;
     int m_opacity = 250;
     DropPicture *m_dropPicture;
+    PictureView *m_web;
     DragHandle *m_handle;
     ContextMenu *m_menu;
 };

@@ -1,0 +1,111 @@
+#include "DroppedData.h"
+
+#include <QImageReader>
+#include <QMimeData>
+#include <QUrl>
+
+namespace {
+
+const QString plainText = QStringLiteral("text/plain");
+const QString plainUtf8Text = QStringLiteral("text/plain;charset=utf-8");
+const QString octetStream = QStringLiteral("application/octet-stream");
+const QString mozNativeImage = QStringLiteral("application/x-moz-nativeimage");
+const QString wmf = QStringLiteral("image/x-wmf");
+const QString emf = QStringLiteral("image/x-emf");
+
+// The image/* types Qt's image plug-ins decode into pixels (not the vector ones).
+const QStringList &rasterTypes()
+{
+    static const QStringList types = [] {
+        QStringList result;
+        for (const QByteArray &type : QImageReader::supportedMimeTypes()) {
+            if (type.startsWith("image/") && !type.contains("svg"))
+                result.append(QString::fromLatin1(type));
+        }
+        return result;
+    }();
+    return types;
+}
+
+} // namespace
+
+DroppedData::DroppedData(const QMimeData &data) : m_data(data) { }
+
+bool DroppedData::offers(ClipboardFormat format) const
+{
+    switch (format) {
+    case ClipboardFormat::CF_TEXT:
+        return offersPlainText() && !textMirrorsLocalFiles();
+    case ClipboardFormat::CF_BITMAP:
+        return m_data.hasFormat(mozNativeImage) || offers(ClipboardFormat::CF_DIB);
+    case ClipboardFormat::CF_METAFILEPICT:
+        return m_data.hasFormat(wmf);
+    case ClipboardFormat::CF_DIB:
+        return m_data.hasImage() || offersRasterType() || !streamPicture().isNull();
+    case ClipboardFormat::CF_ENHMETAFILE:
+        return m_data.hasFormat(emf);
+    }
+    return false;
+}
+
+QImage DroppedData::picture() const
+{
+    if (m_data.hasImage()) {
+        const QImage image = qvariant_cast<QImage>(m_data.imageData());
+        if (!image.isNull())
+            return image;
+    }
+    // in the drop's own order: a browser lists its best form (PNG before JPEG) first
+    for (const QString &type : m_data.formats()) {
+        if (!rasterTypes().contains(type))
+            continue;
+        const QImage image = QImage::fromData(m_data.data(type));
+        if (!image.isNull())
+            return image;
+    }
+    return streamPicture();
+}
+
+QString DroppedData::text() const
+{
+    return offers(ClipboardFormat::CF_TEXT) ? m_data.text() : QString();
+}
+
+bool DroppedData::offersPlainText() const
+{
+    // hasText() would also count a bare list of URLs
+    return m_data.hasFormat(plainText) || m_data.hasFormat(plainUtf8Text);
+}
+
+// File managers put a text copy of the dragged files' paths (or URLs) beside the file list.
+bool DroppedData::textMirrorsLocalFiles() const
+{
+    if (!m_data.hasUrls())
+        return false;
+    QStringList files;
+    for (const QUrl &url : m_data.urls()) {
+        if (!url.isLocalFile())
+            return false;
+        files << url.toLocalFile() << url.toString() << QString::fromLatin1(url.toEncoded());
+    }
+    const QStringList lines = m_data.text().split(u'\n', Qt::SkipEmptyParts);
+    return std::all_of(lines.cbegin(), lines.cend(), [&files](const QString &line) {
+        const QString entry = line.trimmed();
+        return entry.isEmpty() || files.contains(entry);
+    });
+}
+
+bool DroppedData::offersRasterType() const
+{
+    const QStringList &types = rasterTypes();
+    return std::any_of(types.cbegin(), types.cend(),
+        [this](const QString &type) { return m_data.hasFormat(type); });
+}
+
+const QImage &DroppedData::streamPicture() const
+{
+    if (!m_streamPicture)
+        m_streamPicture
+            = m_data.hasFormat(octetStream) ? QImage::fromData(m_data.data(octetStream)) : QImage();
+    return *m_streamPicture;
+}

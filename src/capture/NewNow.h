@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+struct CaptureClock;
+class QDateTime;
+class QLocale;
+
+// The capture-time name: the date in the locale's short format, one blank and the time in its
+// long format without the time zone, every ":" replaced by "-". At exactly midnight the date
+// stands alone.
+QString NewNow(const QDateTime &now, const QLocale &locale);
+QString NewNow(const CaptureClock &clock);

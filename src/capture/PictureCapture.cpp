@@ -1,0 +1,40 @@
+#include "PictureCapture.h"
+
+#include "BmpFile.h"
+#include "CheckFileName.h"
+#include "FreeNameFile.h"
+#include "NewNow.h"
+#include "PictureNames.h"
+#include "SettingsRecord.h"
+
+#include <QFileDevice>
+
+PictureCapture::PictureCapture(
+    const SettingsRecord &settings, const IniFile &ini, CaptureClock clock)
+    : m_settings(settings), m_runningNumber(ini), m_clock(std::move(clock))
+{ }
+
+bool PictureCapture::capPic()
+{
+    const std::optional<QString> name = chooseName();
+    if (!name || m_Pic1.isNull())
+        return false;
+    // every rule's name is cleaned: a regional date with "/", or a counter edited by hand,
+    // must not point into other folders
+    return FreeNameFile::write(m_settings.pictureFolder(), CheckFileName(*name),
+        QStringLiteral(".jpg"), [this](QFileDevice &file) { return BmpFile::write(m_Pic1, file); })
+        .has_value();
+}
+
+std::optional<QString> PictureCapture::chooseName() const
+{
+    switch (m_settings.pictureRule()) {
+    case PictureRule::CaptureTime:
+        return NewNow(m_clock);
+    case PictureRule::RunningNumber:
+        return m_runningNumber.take(m_settings.text(Setting::Text3).size());
+    case PictureRule::Random:
+        break;
+    }
+    return GetRndName(m_settings.text(Setting::Text5));
+}

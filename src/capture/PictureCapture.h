@@ -1,0 +1,32 @@
+#pragma once
+
+#include "CaptureClock.h"
+#include "RunningNumber.h"
+
+#include <QImage>
+
+class SettingsRecord;
+
+// Writes the dropped picture into the picture folder under a name by the picture rule: the
+// capture time, the next running number or a random name, always with ".jpg".
+class PictureCapture final
+{
+public:
+    PictureCapture(const SettingsRecord &settings, const IniFile &ini, CaptureClock clock = {});
+
+    // The picture of the last picture drop; a null image when that drop had none.
+    const QImage &Pic1() const { return m_Pic1; }
+    void setPic1(const QImage &picture) { m_Pic1 = picture; }
+
+    // Names the picture held by Pic1 and writes it as BMP; false when nothing was written. A
+    // running number is used up even then.
+    bool capPic();
+
+private:
+    std::optional<QString> chooseName() const;
+
+    const SettingsRecord &m_settings;
+    RunningNumber m_runningNumber;
+    CaptureClock m_clock;
+    QImage m_Pic1;
+};

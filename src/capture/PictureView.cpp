@@ -1,0 +1,40 @@
+#include "PictureView.h"
+
+#include "ThumbnailModel.h"
+
+#include <QFileSystemModel>
+
+namespace {
+
+constexpr int thumbnailSide = 32;
+
+} // namespace
+
+PictureView::PictureView(QWidget *parent)
+    : QListView(parent), m_files(new QFileSystemModel(this)), m_thumbnails(new ThumbnailModel(thumbnailSide, this))
+{
+    m_files->setReadOnly(true);
+    m_thumbnails->setSourceModel(m_files);
+    setModel(m_thumbnails);
+    setViewMode(QListView::IconMode);
+    setIconSize(QSize(thumbnailSide, thumbnailSide));
+    setResizeMode(QListView::Adjust);
+    setDragDropMode(QAbstractItemView::NoDragDrop);
+    setAcceptDrops(false);
+    setFrameShape(QFrame::NoFrame);
+}
+
+void PictureView::navigate(const QString &folder)
+{
+    m_files->setRootPath(folder);
+    const QModelIndex root = m_files->index(folder);
+    // without the folder the model would offer the file system's top instead
+    setModel(root.isValid() ? m_thumbnails : nullptr);
+    if (root.isValid())
+        setRootIndex(m_thumbnails->mapFromSource(root));
+}
+
+QString PictureView::folder() const
+{
+    return model() ? m_files->filePath(m_thumbnails->mapToSource(rootIndex())) : QString();
+}

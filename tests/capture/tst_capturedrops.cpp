@@ -1,0 +1,235 @@
+#include "ContextMenu.h"
+#include "DropPicture.h"
+#include "MainFRm.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Drops sent to the floating window's drop picture: which file each mix of offered formats
+// becomes under each capture kind, and which picture the window shows for it.
+class tst_CaptureDrops final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void dropBecomesAFileAndAPicture_data();
+    void dropBecomesAFileAndAPicture();
+    void theCaptureKindIsReadAtEachDrop();
+    void aPictureDropWithoutPictureDoesNotWriteTheLastOneAgain();
+    void saveWritesTheGatheringAndDisablesItself();
+    void aFailedSaveStaysEnabled();
+
+private:
+    std::unique_ptr<MainFRm> newWindow();
+    static void drop(MainFRm &window, QMimeData &data);
+    static std::unique_ptr<QMimeData> offer(const QString &kind);
+    QStringList filesIn(const QString &folder) const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_textFolder;
+    QString m_pictureFolder;
+};
+
+void tst_CaptureDrops::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_textFolder = m_dir->filePath(QStringLiteral("texts"));
+    m_pictureFolder = m_dir->filePath(QStringLiteral("pictures"));
+    QVERIFY(QDir().mkpath(m_textFolder));
+    QVERIFY(QDir().mkpath(m_pictureFolder));
+}
+
+std::unique_ptr<MainFRm> tst_CaptureDrops::newWindow()
+{
+    auto window = std::make_unique<MainFRm>(m_dir->filePath(QStringLiteral("set.ini")),
+        SettingsStore::BuiltInFolders{ m_textFolder, m_pictureFolder });
+    SettingsRecord &settings = window->settings();
+    settings.setText(Setting::Text1, m_textFolder);
+    settings.setText(Setting::Text6, m_pictureFolder);
+    settings.setCode(Setting::TextNameRule, int(TextRule::FirstLine));
+    settings.setCode(Setting::Save, int(SaveMode::Automatic));
+    settings.setCode(Setting::PicRule, int(PictureRule::RunningNumber));
+    settings.setText(Setting::Text3, QStringLiteral("99999"));
+    return window;
+}
+
+void tst_CaptureDrops::drop(MainFRm &window, QMimeData &data)
+{
+    DropPicture *target = window.dropPicture();
+    const QPoint centre = target->rect().center();
+    QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent dropEvent(QPointF(centre), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &dropEvent);
+    QVERIFY(dropEvent.isAccepted());
+}
+
+std::unique_ptr<QMimeData> tst_CaptureDrops::offer(const QString &kind)
+{
+    auto data = std::make_unique<QMimeData>();
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    if (kind.contains(QLatin1StringView("text")))
+        data->setText(QStringLiteral("hello\r\nworld"));
+    if (kind.contains(QLatin1StringView("image")))
+        data->setImageData(picture);
+    if (kind == QLatin1StringView("metafile"))
+        data->setData(QStringLiteral("image/x-emf"), QByteArray("emf"));
+    if (kind == QLatin1StringView("file list")) {
+        data->setUrls({ QUrl::fromLocalFile(QStringLiteral("/home/u/photo.png")) });
+        data->setText(QStringLiteral("/home/u/photo.png"));
+    }
+    return data;
+}
+
+QStringList tst_CaptureDrops::filesIn(const QString &folder) const
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+void tst_CaptureDrops::dropBecomesAFileAndAPicture_data()
+{
+    QTest::addColumn<int>("captureKind");
+    QTest::addColumn<QString>("offered");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QStringList>("pictures");
+    QTest::addColumn<int>("shown");
+
+    const int picture = int(CaptureKind::Picture);
+    const int text = int(CaptureKind::Text);
+    const int thumbsUp = int(StockPicture::ThumbsUp);
+    const int sweating = int(StockPicture::Sweating);
+    const QStringList none;
+    const QStringList hello{ "hello.txt" };
+    const QStringList blank{ " .txt" };
+    const QStringList first{ "00001.jpg" };
+
+    QTest::newRow("picture capture, text only") << picture << "text" << hello << none << thumbsUp;
+    QTest::newRow("picture capture, image only") << picture << "image" << none << first << thumbsUp;
+    QTest::newRow("picture capture, image and text")
+        << picture << "image text" << none << first << thumbsUp;
+    QTest::newRow("picture capture, metafile only")
+        << picture << "metafile" << none << none << sweating;
+    QTest::newRow("picture capture, file list only")
+        << picture << "file list" << none << none << sweating;
+    QTest::newRow("picture capture, nothing") << picture << "nothing" << none << none << sweating;
+    QTest::newRow("text capture, text only") << text << "text" << hello << none << thumbsUp;
+    QTest::newRow("text capture, image only") << text << "image" << blank << none << thumbsUp;
+    QTest::newRow("text capture, image and text")
+        << text << "image text" << hello << none << thumbsUp;
+    QTest::newRow("text capture, metafile only") << text << "metafile" << blank << none << thumbsUp;
+    QTest::newRow("text capture, file list only")
+        << text << "file list" << blank << none << thumbsUp;
+    QTest::newRow("text capture, nothing") << text << "nothing" << blank << none << thumbsUp;
+}
+
+void tst_CaptureDrops::dropBecomesAFileAndAPicture()
+{
+    QFETCH(int, captureKind);
+    QFETCH(QString, offered);
+    QFETCH(QStringList, texts);
+    QFETCH(QStringList, pictures);
+    QFETCH(int, shown);
+
+    const auto window = newWindow();
+    window->settings().setCode(Setting::CapType, captureKind);
+    const auto data = offer(offered);
+
+    drop(*window, *data);
+
+    QCOMPARE(filesIn(m_textFolder), texts);
+    QCOMPARE(filesIn(m_pictureFolder), pictures);
+    QCOMPARE(int(window->feedback().shown()), shown);
+    if (!texts.isEmpty()) {
+        QFile file(m_textFolder + u'/' + texts.first());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(),
+            texts == QStringList{ "hello.txt" } ? QByteArray("hello\r\nworld\r\n")
+                                                : QByteArray("\r\n"));
+    }
+    if (!pictures.isEmpty())
+        QCOMPARE(QImage(m_pictureFolder + u'/' + pictures.first()).pixel(4, 4),
+            QColor(Qt::darkCyan).rgb());
+}
+
+void tst_CaptureDrops::theCaptureKindIsReadAtEachDrop()
+{
+    const auto window = newWindow();
+    const auto both = offer(QStringLiteral("image text"));
+    window->settings().setCode(Setting::CapType, int(CaptureKind::Picture));
+    drop(*window, *both);
+    window->settings().setCode(Setting::CapType, int(CaptureKind::Text));
+    drop(*window, *both);
+
+    QCOMPARE(filesIn(m_pictureFolder), QStringList{ "00001.jpg" });
+    QCOMPARE(filesIn(m_textFolder), QStringList{ "hello.txt" });
+}
+
+void tst_CaptureDrops::aPictureDropWithoutPictureDoesNotWriteTheLastOneAgain()
+{
+    const auto window = newWindow();
+    window->settings().setCode(Setting::CapType, int(CaptureKind::Picture));
+    drop(*window, *offer(QStringLiteral("image")));
+    QMimeData marker;
+    marker.setData(QStringLiteral("application/x-moz-nativeimage"), QByteArray());
+    drop(*window, marker);
+
+    QCOMPARE(filesIn(m_pictureFolder), QStringList{ "00001.jpg" });
+    QCOMPARE(window->feedback().shown(), StockPicture::Sweating);
+    // the failed picture used up its number
+    drop(*window, *offer(QStringLiteral("image")));
+    QCOMPARE(filesIn(m_pictureFolder), QStringList({ "00001.jpg", "00003.jpg" }));
+    QCOMPARE(window->feedback().shown(), StockPicture::ThumbsUp);
+}
+
+void tst_CaptureDrops::saveWritesTheGatheringAndDisablesItself()
+{
+    const auto window = newWindow();
+    window->settings().setCode(Setting::CapType, int(CaptureKind::Text));
+    window->settings().setCode(Setting::Save, int(SaveMode::Manual));
+    QAction *save = window->menu()->saveText();
+    QVERIFY(!save->isEnabled());
+
+    drop(*window, *offer(QStringLiteral("text")));
+    QVERIFY(save->isEnabled());
+    QCOMPARE(window->feedback().shown(), StockPicture::ThumbsUp);
+    drop(*window, *offer(QStringLiteral("text")));
+    QVERIFY(filesIn(m_textFolder).isEmpty());
+
+    save->trigger();
+
+    QVERIFY(!save->isEnabled());
+    QCOMPARE(filesIn(m_textFolder), QStringList{ "hello.txt" });
+    QFile file(m_textFolder + QStringLiteral("/hello.txt"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("hello\r\nworld\r\nhello\r\nworld\r\n\r\n"));
+}
+
+void tst_CaptureDrops::aFailedSaveStaysEnabled()
+{
+    const auto window = newWindow();
+    window->settings().setCode(Setting::CapType, int(CaptureKind::Text));
+    window->settings().setCode(Setting::Save, int(SaveMode::Manual));
+    window->settings().setText(Setting::Text1, m_dir->filePath(QStringLiteral("gone")));
+    drop(*window, *offer(QStringLiteral("text")));
+
+    window->menu()->saveText()->trigger();
+
+    QVERIFY(window->menu()->saveText()->isEnabled());
+    QCOMPARE(window->feedback().shown(), StockPicture::Sweating);
+    window->settings().setText(Setting::Text1, m_textFolder);
+    window->menu()->saveText()->trigger();
+    QCOMPARE(filesIn(m_textFolder), QStringList{ "hello.txt" });
+    QVERIFY(!window->menu()->saveText()->isEnabled());
+}
+
+QTEST_MAIN(tst_CaptureDrops)
+#include "tst_capturedrops.moc"

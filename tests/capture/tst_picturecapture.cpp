@@ -1,0 +1,240 @@
+#include "IniFile.h"
+#include "PictureCapture.h"
+#include "SettingsRecord.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The picture held by Pic1 written into the picture folder under a name by the picture rule.
+class tst_PictureCapture final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void namesThePictureByTheRule_data();
+    void namesThePictureByTheRule();
+    void writesBmpDataInTheBitmapsOwnDepth_data();
+    void writesBmpDataInTheBitmapsOwnDepth();
+    void aPictureNeverReplacesAnEarlierFile();
+    void aPictureThatCannotBeWrittenStillUsesUpItsNumber_data();
+    void aPictureThatCannotBeWrittenStillUsesUpItsNumber();
+    void aNameThatCannotBeMadeFailsBeforeWriting_data();
+    void aNameThatCannotBeMadeFailsBeforeWriting();
+
+private:
+    std::unique_ptr<PictureCapture> newCapture(
+        const QString &dateFormatLocale = QStringLiteral("sv_SE"));
+    QStringList pictures() const;
+    QString storedCounter() const;
+    static QImage sample(QImage::Format format = QImage::Format_RGB32);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_pictureFolder;
+    std::unique_ptr<SettingsRecord> m_settings;
+    std::unique_ptr<IniFile> m_ini;
+};
+
+void tst_PictureCapture::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_pictureFolder = m_dir->filePath(QStringLiteral("pictures"));
+    QVERIFY(QDir().mkpath(m_pictureFolder));
+    m_settings = std::make_unique<SettingsRecord>();
+    m_settings->setText(Setting::Text6, m_pictureFolder);
+    m_ini = std::make_unique<IniFile>(m_dir->filePath(QStringLiteral("set.ini")));
+}
+
+std::unique_ptr<PictureCapture> tst_PictureCapture::newCapture(const QString &dateFormatLocale)
+{
+    CaptureClock clock;
+    clock.now = [] { return QDateTime(QDate(2013, 10, 16), QTime(9, 5, 3)); };
+    clock.locale = [dateFormatLocale] { return QLocale(dateFormatLocale); };
+    auto capture = std::make_unique<PictureCapture>(*m_settings, *m_ini, clock);
+    capture->setPic1(sample());
+    return capture;
+}
+
+QStringList tst_PictureCapture::pictures() const
+{
+    return QDir(m_pictureFolder)
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QString tst_PictureCapture::storedCounter() const
+{
+    return m_ini->readText(
+        QStringLiteral("useNumUpto"), QStringLiteral("upto"), QStringLiteral("(none)"));
+}
+
+QImage tst_PictureCapture::sample(QImage::Format format)
+{
+    QImage image(7, 5, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 30, y * 50, 200));
+    }
+    return image.convertToFormat(format);
+}
+
+void tst_PictureCapture::namesThePictureByTheRule_data()
+{
+    QTest::addColumn<int>("rule");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text5");
+    QTest::addColumn<QString>("namePattern");
+
+    const int time = int(PictureRule::CaptureTime);
+    const int random = int(PictureRule::Random);
+    QTest::newRow("capture time") << time << "sv_SE"
+                                  << "7"
+                                  << "^2013-10-16 09-05-03\\.jpg$";
+    QTest::newRow("capture time with slashes stays in the folder") << time << "en_US"
+                                                                   << "7"
+                                                                   << "^101613 9-05-03 AM\\.jpg$";
+    QTest::newRow("random") << random << "sv_SE"
+                            << "7"
+                            << "^[0-9a-z]{7}\\.jpg$";
+    QTest::newRow("random of length 0") << random << "sv_SE"
+                                        << "0"
+                                        << "^\\.jpg$";
+    QTest::newRow("random, not a number") << random << "sv_SE"
+                                          << "seven"
+                                          << "^\\.jpg$";
+    QTest::newRow("random of length 12") << random << "sv_SE"
+                                         << "12"
+                                         << "^[0-9a-z]{12}\\.jpg$";
+}
+
+void tst_PictureCapture::namesThePictureByTheRule()
+{
+    QFETCH(int, rule);
+    QFETCH(QString, locale);
+    QFETCH(QString, text5);
+    QFETCH(QString, namePattern);
+
+    m_settings->setCode(Setting::PicRule, rule);
+    m_settings->setText(Setting::Text5, text5);
+    QVERIFY(newCapture(locale)->capPic());
+
+    const QStringList names = pictures();
+    QCOMPARE(names.size(), 1);
+    QVERIFY2(
+        QRegularExpression(namePattern).match(names.first()).hasMatch(), qPrintable(names.first()));
+    QCOMPARE(storedCounter(), QStringLiteral("(none)"));
+}
+
+void tst_PictureCapture::writesBmpDataInTheBitmapsOwnDepth_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("bitsPerPixel");
+
+    QTest::newRow("true colour") << int(QImage::Format_RGB32) << 32;
+    QTest::newRow("with alpha") << int(QImage::Format_ARGB32) << 32;
+    QTest::newRow("premultiplied alpha") << int(QImage::Format_ARGB32_Premultiplied) << 32;
+    QTest::newRow("three bytes a pixel") << int(QImage::Format_RGB888) << 32;
+    QTest::newRow("8-bit palette") << int(QImage::Format_Indexed8) << 8;
+    QTest::newRow("monochrome") << int(QImage::Format_Mono) << 1;
+}
+
+void tst_PictureCapture::writesBmpDataInTheBitmapsOwnDepth()
+{
+    QFETCH(int, format);
+    QFETCH(int, bitsPerPixel);
+
+    m_settings->setCode(Setting::PicRule, int(PictureRule::RunningNumber));
+    m_settings->setText(Setting::Text3, QStringLiteral("99999"));
+    const auto capture = newCapture();
+    capture->setPic1(sample(QImage::Format(format)));
+    QVERIFY(capture->capPic());
+
+    QFile file(m_pictureFolder + QStringLiteral("/00001.jpg"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("BM"));
+    // the bit count of the bitmap information header
+    QCOMPARE(int(quint8(bytes.at(28))) | int(quint8(bytes.at(29))) << 8, bitsPerPixel);
+    file.seek(0);
+    QImageReader reader(&file);
+    QCOMPARE(reader.format(), QByteArray("bmp"));
+    const QImage written = reader.read();
+    QCOMPARE(written.convertToFormat(QImage::Format_RGB32),
+        sample(QImage::Format(format)).convertToFormat(QImage::Format_RGB32));
+}
+
+void tst_PictureCapture::aPictureNeverReplacesAnEarlierFile()
+{
+    m_settings->setCode(Setting::PicRule, int(PictureRule::CaptureTime));
+    const auto capture = newCapture();
+    QVERIFY(capture->capPic());
+    QVERIFY(capture->capPic());
+
+    // and a counter that set.ini could not keep still gives each picture a file of its own
+    m_settings->setCode(Setting::PicRule, int(PictureRule::RunningNumber));
+    m_ini = std::make_unique<IniFile>(m_dir->filePath(QStringLiteral("no folder/set.ini")));
+    const auto unsaved = newCapture();
+    QVERIFY(unsaved->capPic());
+    QVERIFY(unsaved->capPic());
+
+    QCOMPARE(pictures(),
+        QStringList({ "00001(1).jpg", "00001.jpg", "2013-10-16 09-05-03(1).jpg",
+            "2013-10-16 09-05-03.jpg" }));
+}
+
+void tst_PictureCapture::aPictureThatCannotBeWrittenStillUsesUpItsNumber_data()
+{
+    QTest::addColumn<bool>("withPicture");
+    QTest::addColumn<QString>("folder");
+
+    QTest::newRow("empty holder") << false << "pictures";
+    QTest::newRow("missing folder") << true << "missing";
+}
+
+void tst_PictureCapture::aPictureThatCannotBeWrittenStillUsesUpItsNumber()
+{
+    QFETCH(bool, withPicture);
+    QFETCH(QString, folder);
+
+    m_settings->setCode(Setting::PicRule, int(PictureRule::RunningNumber));
+    m_settings->setText(Setting::Text3, QStringLiteral("999"));
+    m_settings->setText(Setting::Text6, m_dir->filePath(folder));
+    const auto capture = newCapture();
+    if (!withPicture)
+        capture->setPic1(QImage());
+
+    QVERIFY(!capture->capPic());
+    QCOMPARE(storedCounter(), QStringLiteral("002"));
+    QVERIFY(pictures().isEmpty());
+}
+
+void tst_PictureCapture::aNameThatCannotBeMadeFailsBeforeWriting_data()
+{
+    QTest::addColumn<int>("rule");
+    QTest::addColumn<QString>("text5");
+
+    QTest::newRow("counter beyond 32 bits") << int(PictureRule::RunningNumber) << "7";
+    QTest::newRow("random length beyond 16 bits") << int(PictureRule::Random) << "40000";
+}
+
+void tst_PictureCapture::aNameThatCannotBeMadeFailsBeforeWriting()
+{
+    QFETCH(int, rule);
+    QFETCH(QString, text5);
+
+    QVERIFY(m_ini->writeText(
+        QStringLiteral("useNumUpto"), QStringLiteral("upto"), QStringLiteral("2147483647")));
+    m_settings->setCode(Setting::PicRule, rule);
+    m_settings->setText(Setting::Text5, text5);
+
+    QVERIFY(!newCapture()->capPic());
+    QCOMPARE(storedCounter(), QStringLiteral("2147483647"));
+    QVERIFY(pictures().isEmpty());
+}
+
+QTEST_MAIN(tst_PictureCapture)
+#include "tst_picturecapture.moc"

@@ -1,0 +1,331 @@
+#include "SettingsRecord.h"
+#include "TextCapture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Dropped text written at once or gathered, the text files it makes, and the menu item "save".
+class tst_TextCapture final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void namesTheFileByTheTextRule_data();
+    void namesTheFileByTheTextRule();
+    void writesUtf8WithoutByteOrderMark();
+    void writesALongTextWhole();
+    void aTextNeverReplacesAnEarlierFile();
+    void aNameFromTheTextCannotLeaveItsFolder_data();
+    void aNameFromTheTextCannotLeaveItsFolder();
+    void aFirstLineTooLongForTheFileSystemIsCut();
+    void aTextThatCannotBeWrittenShowsTheFailure_data();
+    void aTextThatCannotBeWrittenShowsTheFailure();
+    void gatheredTextsAreSavedAsOneFile();
+    void aFailedSaveKeepsTheGathering();
+    void switchingToAutomaticWritesAtOnceAndDisablesSave();
+
+private:
+    std::unique_ptr<TextCapture> newCapture();
+    QStringList files() const;
+    QByteArray contentOf(const QString &fileName) const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<SettingsRecord> m_settings;
+};
+
+void tst_TextCapture::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_settings = std::make_unique<SettingsRecord>();
+    m_settings->setText(Setting::Text1, m_dir->path());
+    m_settings->setCode(Setting::Save, int(SaveMode::Automatic));
+}
+
+std::unique_ptr<TextCapture> tst_TextCapture::newCapture()
+{
+    CaptureClock clock;
+    clock.now = [] { return QDateTime(QDate(2013, 10, 16), QTime(9, 5, 3)); };
+    clock.locale = [] { return QLocale(QLocale::Swedish, QLocale::Sweden); };
+    return std::make_unique<TextCapture>(*m_settings, clock);
+}
+
+QStringList tst_TextCapture::files() const
+{
+    return QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+QByteArray tst_TextCapture::contentOf(const QString &fileName) const
+{
+    QFile file(m_dir->filePath(fileName));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void tst_TextCapture::namesTheFileByTheTextRule_data()
+{
+    QTest::addColumn<int>("rule");
+    QTest::addColumn<QString>("text4");
+    QTest::addColumn<QString>("txt");
+    QTest::addColumn<QString>("fileName");
+
+    const int firstLine = int(TextRule::FirstLine);
+    const int firstChars = int(TextRule::FirstChars);
+    const int time = int(TextRule::CaptureTime);
+    QTest::newRow("first line") << firstLine << "10"
+                                << "Title\r\nbody"
+                                << "Title.txt";
+    QTest::newRow("first line of one line is a blank") << firstLine << "10"
+                                                       << "one line"
+                                                       << " .txt";
+    QTest::newRow("first line cleaned") << firstLine << "10"
+                                        << "a:b/c?d\r\n"
+                                        << QStringLiteral("a\uFF1Abc\uFF1Fd.txt");
+    QTest::newRow("first X") << firstChars << "4"
+                             << "abcdefgh"
+                             << "abcd.txt";
+    QTest::newRow("first X, X = 2.5") << firstChars << "2.5"
+                                      << "abcdefgh"
+                                      << "ab.txt";
+    QTest::newRow("first X, letters give the empty name") << firstChars << "x"
+                                                          << "abc"
+                                                          << ".txt";
+    QTest::newRow("capture time") << time << "10"
+                                  << "anything"
+                                  << "2013-10-16 09-05-03.txt";
+    QTest::newRow("empty text, first line") << firstLine << "10"
+                                            << ""
+                                            << " .txt";
+    QTest::newRow("empty text, first X") << firstChars << "10"
+                                         << ""
+                                         << ".txt";
+    QTest::newRow("empty text, capture time") << time << "10"
+                                              << ""
+                                              << "2013-10-16 09-05-03.txt";
+}
+
+void tst_TextCapture::namesTheFileByTheTextRule()
+{
+    QFETCH(int, rule);
+    QFETCH(QString, text4);
+    QFETCH(QString, txt);
+    QFETCH(QString, fileName);
+
+    m_settings->setCode(Setting::TextNameRule, rule);
+    m_settings->setText(Setting::Text4, text4);
+    const auto capture = newCapture();
+    QSignalSpy captured(capture.get(), &TextCapture::captured);
+    QSignalSpy failed(capture.get(), &TextCapture::captureFailed);
+
+    capture->capText(txt);
+
+    QCOMPARE(files(), QStringList{ fileName });
+    QCOMPARE(contentOf(fileName), txt.toUtf8() + "\r\n");
+    QCOMPARE(captured.size(), 1);
+    QCOMPARE(failed.size(), 0);
+    QVERIFY(!capture->isSaveEnabled());
+}
+
+void tst_TextCapture::writesUtf8WithoutByteOrderMark()
+{
+    m_settings->setCode(Setting::TextNameRule, int(TextRule::FirstChars));
+    m_settings->setText(Setting::Text4, QStringLiteral("2"));
+    const QString txt = QStringLiteral("\u4E2D\u6587 caf\u00E9 \U0001F600\r\nline two\n");
+    newCapture()->capText(txt);
+
+    const QString fileName = QStringLiteral("\u4E2D\u6587.txt");
+    QCOMPARE(files(), QStringList{ fileName });
+    QCOMPARE(contentOf(fileName),
+        QByteArray("\xE4\xB8\xAD\xE6\x96\x87 caf\xC3\xA9 \xF0\x9F\x98\x80\r\nline two\n\r\n"));
+}
+
+void tst_TextCapture::writesALongTextWhole()
+{
+    // long enough to be written in several pieces, with a character of two UTF-16 units across
+    // the first border between pieces
+    const QString txt
+        = QString(64 * 1024 - 1, u'a') + QStringLiteral("\U0001F600") + QString(200000, u'\u00E9');
+    m_settings->setCode(Setting::TextNameRule, int(TextRule::CaptureTime));
+    newCapture()->capText(txt);
+
+    QCOMPARE(contentOf(QStringLiteral("2013-10-16 09-05-03.txt")), txt.toUtf8() + "\r\n");
+}
+
+void tst_TextCapture::aTextNeverReplacesAnEarlierFile()
+{
+    m_settings->setCode(Setting::TextNameRule, int(TextRule::CaptureTime));
+    const auto capture = newCapture();
+    // three texts within the same second
+    capture->capText(QStringLiteral("first"));
+    capture->capText(QStringLiteral("second"));
+    capture->capText(QStringLiteral("third"));
+
+    QCOMPARE(files(),
+        QStringList({ "2013-10-16 09-05-03(1).txt", "2013-10-16 09-05-03(2).txt",
+            "2013-10-16 09-05-03.txt" }));
+    QCOMPARE(contentOf(QStringLiteral("2013-10-16 09-05-03.txt")), QByteArray("first\r\n"));
+    QCOMPARE(contentOf(QStringLiteral("2013-10-16 09-05-03(2).txt")), QByteArray("third\r\n"));
+}
+
+void tst_TextCapture::aNameFromTheTextCannotLeaveItsFolder_data()
+{
+    QTest::addColumn<QString>("txt");
+    QTest::addColumn<QString>("fileName");
+
+    QTest::newRow("parent folders") << "../../escaped\r\n"
+                                    << "....escaped.txt";
+    QTest::newRow("absolute path") << "/tmp/escaped\r\n"
+                                   << "tmpescaped.txt";
+    QTest::newRow("backslashes") << "..\\..\\escaped\r\n"
+                                 << "....escaped.txt";
+    QTest::newRow("dot") << ".\r\n"
+                         << "..txt";
+    QTest::newRow("dot dot") << "..\r\n"
+                             << "...txt";
+}
+
+void tst_TextCapture::aNameFromTheTextCannotLeaveItsFolder()
+{
+    QFETCH(QString, txt);
+    QFETCH(QString, fileName);
+
+    // the text folder sits two levels down, so that a way out would land in the temporary folder
+    const QString folder = m_dir->filePath(QStringLiteral("one/two"));
+    QVERIFY(QDir().mkpath(folder));
+    m_settings->setText(Setting::Text1, folder);
+    m_settings->setCode(Setting::TextNameRule, int(TextRule::FirstLine));
+    newCapture()->capText(txt);
+
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{ fileName });
+    QCOMPARE(files(), QStringList());
+    QCOMPARE(QDir(m_dir->filePath(QStringLiteral("one"))).entryList(QDir::Files | QDir::Hidden),
+        QStringList());
+}
+
+void tst_TextCapture::aFirstLineTooLongForTheFileSystemIsCut()
+{
+    m_settings->setCode(Setting::TextNameRule, int(TextRule::FirstLine));
+    const QString line(1000, u'x');
+    const auto capture = newCapture();
+    capture->capText(line + QStringLiteral("\r\nrest"));
+    capture->capText(line + QStringLiteral("\r\nagain"));
+
+    QCOMPARE(files(), QStringList({ QString(248, u'x') + "(1).txt", QString(251, u'x') + ".txt" }));
+}
+
+void tst_TextCapture::aTextThatCannotBeWrittenShowsTheFailure_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<int>("rule");
+    QTest::addColumn<QString>("text4");
+
+    QTest::newRow("missing folder") << "missing" << int(TextRule::CaptureTime) << "10";
+    QTest::newRow("negative X") << "" << int(TextRule::FirstChars) << "-1";
+    QTest::newRow("X beyond 32 bits") << "" << int(TextRule::FirstChars) << "1e10";
+}
+
+void tst_TextCapture::aTextThatCannotBeWrittenShowsTheFailure()
+{
+    QFETCH(QString, folder);
+    QFETCH(int, rule);
+    QFETCH(QString, text4);
+
+    m_settings->setText(Setting::Text1, m_dir->filePath(folder));
+    m_settings->setCode(Setting::TextNameRule, rule);
+    m_settings->setText(Setting::Text4, text4);
+    const auto capture = newCapture();
+    QSignalSpy captured(capture.get(), &TextCapture::captured);
+    QSignalSpy failed(capture.get(), &TextCapture::captureFailed);
+
+    capture->capText(QStringLiteral("lost"));
+
+    QCOMPARE(captured.size(), 0);
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList());
+}
+
+void tst_TextCapture::gatheredTextsAreSavedAsOneFile()
+{
+    m_settings->setCode(Setting::Save, int(SaveMode::Manual));
+    m_settings->setCode(Setting::TextNameRule, int(TextRule::FirstLine));
+    const auto capture = newCapture();
+    QSignalSpy captured(capture.get(), &TextCapture::captured);
+    QSignalSpy saveEnabled(capture.get(), &TextCapture::saveEnabledChanged);
+    QVERIFY(capture->newGathering());
+    QVERIFY(!capture->isSaveEnabled());
+
+    capture->capText(QStringLiteral("alpha"));
+    capture->capText(QStringLiteral("beta"));
+
+    QCOMPARE(capture->Text1(), QStringLiteral("alpha\r\nbeta\r\n"));
+    QVERIFY(!capture->newGathering());
+    QVERIFY(capture->isSaveEnabled());
+    QCOMPARE(saveEnabled.size(), 1);
+    QCOMPARE(saveEnabled.at(0).at(0).toBool(), true);
+    QCOMPARE(captured.size(), 2);
+    QVERIFY(files().isEmpty());
+
+    capture->saveGathering();
+
+    QCOMPARE(files(), QStringList{ "alpha.txt" });
+    QCOMPARE(contentOf(QStringLiteral("alpha.txt")), QByteArray("alpha\r\nbeta\r\n\r\n"));
+    QCOMPARE(captured.size(), 3);
+    QVERIFY(capture->newGathering());
+    QVERIFY(!capture->isSaveEnabled());
+    QCOMPARE(saveEnabled.size(), 2);
+
+    // the buffer is not cleared by the save, but the next text starts a new gathering
+    QCOMPARE(capture->Text1(), QStringLiteral("alpha\r\nbeta\r\n"));
+    capture->capText(QStringLiteral("gamma"));
+    QCOMPARE(capture->Text1(), QStringLiteral("gamma\r\n"));
+}
+
+void tst_TextCapture::aFailedSaveKeepsTheGathering()
+{
+    m_settings->setCode(Setting::Save, int(SaveMode::Manual));
+    m_settings->setText(Setting::Text1, m_dir->filePath(QStringLiteral("not yet")));
+    const auto capture = newCapture();
+    QSignalSpy failed(capture.get(), &TextCapture::captureFailed);
+    capture->capText(QStringLiteral("keep me"));
+
+    capture->saveGathering();
+
+    QCOMPARE(failed.size(), 1);
+    QVERIFY(!capture->newGathering());
+    QVERIFY(capture->isSaveEnabled());
+    QCOMPARE(capture->Text1(), QStringLiteral("keep me\r\n"));
+
+    // once the folder is there, the same gathering can be saved, and more text joins it first
+    capture->capText(QStringLiteral("and me"));
+    QVERIFY(QDir().mkpath(m_settings->textFolder()));
+    capture->saveGathering();
+    QCOMPARE(QDir(m_settings->textFolder()).entryList(QDir::Files),
+        QStringList{ "2013-10-16 09-05-03.txt" });
+    QFile file(m_settings->textFolder() + QStringLiteral("/2013-10-16 09-05-03.txt"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("keep me\r\nand me\r\n\r\n"));
+    QVERIFY(!capture->isSaveEnabled());
+}
+
+void tst_TextCapture::switchingToAutomaticWritesAtOnceAndDisablesSave()
+{
+    m_settings->setCode(Setting::Save, int(SaveMode::Manual));
+    m_settings->setCode(Setting::TextNameRule, int(TextRule::FirstLine));
+    const auto capture = newCapture();
+    capture->capText(QStringLiteral("gathered"));
+    QVERIFY(capture->isSaveEnabled());
+
+    m_settings->setCode(Setting::Save, int(SaveMode::Automatic));
+    capture->capText(QStringLiteral("at once\r\n"));
+
+    QCOMPARE(files(), QStringList{ "at once.txt" });
+    QVERIFY(!capture->isSaveEnabled());
+    QCOMPARE(capture->Text1(), QStringLiteral("gathered\r\n"));
+}
+
+QTEST_GUILESS_MAIN(tst_TextCapture)
+#include "tst_textcapture.moc"

@@ -1,5 +1,11 @@
 #include "RealDisplay.h"
 
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
 namespace RealDisplay {
 
 QString name()
@@ -18,6 +24,59 @@ QProcessEnvironment environment()
 QString programFolder()
 {
     return qEnvironmentVariable("TOLVANE_BIN_DIR");
+}
+
+QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment());
+    process.start(program, arguments);
+    process.waitForFinished(10000);
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+QRect windowGeometry(const QString &window)
+{
+    const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
+    const auto number = [&info](const QString &label) {
+        const QRegularExpression pattern(label + QStringLiteral(":\\s+(-?\\d+)"));
+        return pattern.match(info).captured(1).toInt();
+    };
+    return QRect(number(QStringLiteral("Absolute upper-left X")),
+                 number(QStringLiteral("Absolute upper-left Y")), number(QStringLiteral("Width")),
+                 number(QStringLiteral("Height")));
+}
+
+QString findWindow(qint64 processId, const QSize &size)
+{
+    for (int attempt = 0; attempt < 150; ++attempt) {
+        const QStringList windows = run(QStringLiteral("xdotool"),
+                                        {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                         QStringLiteral("--pid"), QString::number(processId)})
+                                            .split(u'\n', Qt::SkipEmptyParts);
+        for (const QString &window : windows) {
+            if (windowGeometry(window).size() == size)
+                return window;
+        }
+        QTest::qWait(100);
+    }
+    return {};
+}
+
+bool startProgramCopy(QProcess &process, const QString &folder, const QByteArray &iniContent)
+{
+    const QString program = QDir(folder).filePath(QStringLiteral("tolvane-download"));
+    if (!QFile::copy(QDir(programFolder()).filePath(QStringLiteral("tolvane-download")), program))
+        return false;
+    if (!iniContent.isEmpty()) {
+        QFile ini(QDir(folder).filePath(QStringLiteral("set.ini")));
+        if (!ini.open(QIODevice::WriteOnly) || ini.write(iniContent) != iniContent.size())
+            return false;
+    }
+    process.setProcessEnvironment(environment());
+    process.setWorkingDirectory(folder);
+    process.start(program, {});
+    return process.waitForStarted();
 }
 
 } // namespace RealDisplay

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QString>
 
+class QProcess;
+
 // The X display (Xvfb with a window manager) that the test command starts for tests of real
-// windows, and the folder of the built programs.
+// windows, the folder of the built programs, and the X tools that drive and inspect them.
 namespace RealDisplay {
 
 // Empty when the tests run without the test command's display.
@@ -15,5 +18,19 @@ QProcessEnvironment environment();
 
 // The folder that holds tolvane-download and kestrup.
 QString programFolder();
+
+// Runs a tool such as xdotool, xprop or xwininfo on the display; its standard output.
+QString run(const QString &program, const QStringList &arguments);
+
+// A window's place and size as the window system has them.
+QRect windowGeometry(const QString &window);
+
+// The visible window of that size that the process shows, once it shows it; empty when it
+// shows none within 15 seconds.
+QString findWindow(qint64 processId, const QSize &size);
+
+// Starts a copy of tolvane-download in the folder, beside a set.ini holding iniContent (none
+// when it is empty), so that the program keeps its settings there.
+bool startProgramCopy(QProcess &process, const QString &folder, const QByteArray &iniContent);
 
 } // namespace RealDisplay

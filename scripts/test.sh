@@ -54,5 +54,4 @@ echo "== plain build"
 run_tests "$root/build-test" -DTOLVANE_WERROR=ON
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer build"
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
-export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp"
 run_tests "$root/build-sanitize" -DTOLVANE_WERROR=ON -DTOLVANE_SANITIZE=ON

@@ -32,7 +32,7 @@ bool isPainted(Display *display, Window window)
     if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
         return false;
     XImage *image = XGetImage(display, window, 0, 0, unsigned(attributes.width),
-                              unsigned(attributes.height), AllPlanes, ZPixmap);
+        unsigned(attributes.height), AllPlanes, ZPixmap);
     if (!image)
         return false;
     // painted once the window shows more than one colour
@@ -81,7 +81,7 @@ std::optional<Sample> measure(Display *display, const char *program, const char 
         for (const Window window : mapped) {
             if (isPainted(display, window)) {
                 const std::chrono::duration<double, std::milli> elapsed = Clock::now() - start;
-                sample = Sample{elapsed.count(), 0};
+                sample = Sample{ elapsed.count(), 0 };
                 break;
             }
         }
@@ -108,7 +108,8 @@ double median(std::vector<double> values)
 int main(int argc, char *argv[])
 {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s TOLVANE_DOWNLOAD MINIMAL_PROGRAM WORK_FOLDER [RUNS]\n", argv[0]);
+        std::fprintf(
+            stderr, "usage: %s TOLVANE_DOWNLOAD MINIMAL_PROGRAM WORK_FOLDER [RUNS]\n", argv[0]);
         return 2;
     }
     const int runs = argc > 4 ? std::max(1, std::atoi(argv[4])) : 9;
@@ -135,9 +136,9 @@ int main(int argc, char *argv[])
     XCloseDisplay(display);
 
     std::printf("start to first paint: tolvane-download %.1f ms, minimal %.1f ms, ratio %.2f\n",
-                median(paint[0]), median(paint[1]), median(paint[0]) / median(paint[1]));
+        median(paint[0]), median(paint[1]), median(paint[0]) / median(paint[1]));
     std::printf("idle resident memory: tolvane-download %.0f KiB, minimal %.0f KiB, ratio %.2f\n",
-                median(memory[0]), median(memory[1]), median(memory[0]) / median(memory[1]));
+        median(memory[0]), median(memory[1]), median(memory[0]) / median(memory[1]));
     std::printf("(medians of %d runs each)\n", runs);
     return 0;
 }

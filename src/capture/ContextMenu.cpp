@@ -1,11 +1,11 @@
 #include "ContextMenu.h"
 
 ContextMenu::ContextMenu(QWidget *parent)
-    : QMenu(parent),
-      m_text(addAction(QStringLiteral("text"))),
-      m_image(addAction(QStringLiteral("image"))),
-      m_settings(addAction(QStringLiteral("settings"))),
-      m_saveText(addAction(QStringLiteral("save")))
+    : QMenu(parent)
+    , m_text(addAction(QStringLiteral("text")))
+    , m_image(addAction(QStringLiteral("image")))
+    , m_settings(addAction(QStringLiteral("settings")))
+    , m_saveText(addAction(QStringLiteral("save")))
 {
     addSeparator();
     m_about = addAction(QStringLiteral("About Tolvane"));

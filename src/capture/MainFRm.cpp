@@ -1,13 +1,13 @@
 #include "MainFRm.h"
 
 #include "ContextMenu.h"
-#include "aboutt.h"
 #include "DragHandle.h"
 #include "DropPicture.h"
 #include "PictureView.h"
 #include "SetTopAlpha.h"
 #include "Twips.h"
 #include "WindowSystem.h"
+#include "aboutt.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -22,22 +22,23 @@ constexpr int handleSideTwips = 100;
 } // namespace
 
 MainFRm::MainFRm(const QString &iniFile, const SettingsStore::BuiltInFolders &builtInFolders)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      m_store(IniFile(iniFile), m_settings, builtInFolders),
-      m_setFrm(m_settings, m_store, this),
-      m_capture(m_settings, IniFile(iniFile)),
-      m_dropPicture(new DropPicture(this)),
-      m_web(new PictureView(this)),
-      m_handle(new DragHandle(this)),
-      m_menu(new ContextMenu(this))
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , m_store(IniFile(iniFile), m_settings, builtInFolders)
+    , m_setFrm(m_settings, m_store, this)
+    , m_capture(m_settings, IniFile(iniFile))
+    , m_dropPicture(new DropPicture(this))
+    , m_web(new PictureView(this))
+    , m_handle(new DragHandle(this))
+    , m_menu(new ContextMenu(this))
 {
     const qreal dpi = Twips::dotsPerInch(this);
     const int side = Twips::toPixels(windowTwips, dpi);
     setFixedSize(side, side);
     m_dropPicture->setGeometry(0, 0, side, side);
     m_web->setGeometry(0, 0, side, side);
-    m_handle->setGeometry(Twips::toPixels(handleTwips.x(), dpi), Twips::toPixels(handleTwips.y(), dpi),
-                          Twips::toPixels(handleSideTwips, dpi), Twips::toPixels(handleSideTwips, dpi));
+    m_handle->setGeometry(Twips::toPixels(handleTwips.x(), dpi),
+        Twips::toPixels(handleTwips.y(), dpi), Twips::toPixels(handleSideTwips, dpi),
+        Twips::toPixels(handleSideTwips, dpi));
     m_handle->raise();
     m_dropPicture->show();
     m_web->hide();
@@ -60,7 +61,8 @@ MainFRm::MainFRm(const QString &iniFile, const SettingsStore::BuiltInFolders &bu
     connect(m_dropPicture, &DropPicture::dropped, &m_capture, &CapturePipeline::handleDrop);
     connect(&m_capture, &CapturePipeline::captured, this, &MainFRm::Accessful);
     connect(&m_capture, &CapturePipeline::captureFailed, this, &MainFRm::Failure);
-    connect(&m_capture, &CapturePipeline::saveEnabledChanged, m_menu->saveText(), &QAction::setEnabled);
+    connect(
+        &m_capture, &CapturePipeline::saveEnabledChanged, m_menu->saveText(), &QAction::setEnabled);
     connect(m_menu->saveText(), &QAction::triggered, &m_capture, &CapturePipeline::saveGathering);
 
     m_timer2.setInterval(1000);
@@ -124,7 +126,7 @@ void MainFRm::showSettings()
 void MainFRm::exitSequence()
 {
     QMessageBox question(QMessageBox::Question, QStringLiteral("Tolvane Download"),
-                         QStringLiteral("Really quit?"), QMessageBox::Yes | QMessageBox::No, this);
+        QStringLiteral("Really quit?"), QMessageBox::Yes | QMessageBox::No, this);
     question.setDefaultButton(QMessageBox::Yes);
     if (question.exec() != QMessageBox::Yes)
         return;

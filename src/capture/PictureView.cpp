@@ -11,7 +11,9 @@ constexpr int thumbnailSide = 32;
 } // namespace
 
 PictureView::PictureView(QWidget *parent)
-    : QListView(parent), m_files(new QFileSystemModel(this)), m_thumbnails(new ThumbnailModel(thumbnailSide, this))
+    : QListView(parent)
+    , m_files(new QFileSystemModel(this))
+    , m_thumbnails(new ThumbnailModel(thumbnailSide, this))
 {
     m_files->setReadOnly(true);
     m_thumbnails->setSourceModel(m_files);

@@ -4,7 +4,7 @@
 
 // The three 40 × 40 pictures of the drop picture, drawn in code.
 enum class StockPicture {
-    Smiling,  // normally
+    Smiling, // normally
     ThumbsUp, // after a capture that was saved
     Sweating, // after a capture that failed
 };

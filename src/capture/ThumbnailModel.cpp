@@ -7,8 +7,7 @@
 
 ThumbnailModel::ThumbnailModel(int side, QObject *parent)
     : QIdentityProxyModel(parent), m_side(side), m_thumbnails(200)
-{
-}
+{ }
 
 QVariant ThumbnailModel::data(const QModelIndex &index, int role) const
 {
@@ -19,7 +18,8 @@ QVariant ThumbnailModel::data(const QModelIndex &index, int role) const
     if (!file.isFile())
         return QIdentityProxyModel::data(index, role);
 
-    const QString key = file.filePath() + u'|' + QString::number(file.lastModified().toMSecsSinceEpoch());
+    const QString key
+        = file.filePath() + u'|' + QString::number(file.lastModified().toMSecsSinceEpoch());
     if (const QPixmap *thumbnail = m_thumbnails.object(key))
         return *thumbnail;
 

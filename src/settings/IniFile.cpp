@@ -28,9 +28,10 @@ QList<Line> splitLines(const QByteArray &bytes)
         qsizetype end = bytes.indexOf('\n', begin);
         end = end < 0 ? bytes.size() : end + 1;
         qsizetype contentEnd = end;
-        while (contentEnd > begin && (bytes[contentEnd - 1] == '\n' || bytes[contentEnd - 1] == '\r'))
+        while (
+            contentEnd > begin && (bytes[contentEnd - 1] == '\n' || bytes[contentEnd - 1] == '\r'))
             --contentEnd;
-        lines.append({begin, contentEnd, end});
+        lines.append({ begin, contentEnd, end });
         begin = end;
     }
     return lines;
@@ -63,19 +64,19 @@ std::optional<QByteArrayView> sectionName(QByteArrayView content)
 // Where a key stands, or where it would go.
 struct KeyPlace
 {
-    qsizetype sectionLine = -1;  // line index of the section's header
+    qsizetype sectionLine = -1; // line index of the section's header
     qsizetype lastFilledLine = -1; // last non-blank line of the section
     qsizetype keyLine = -1;
     qsizetype valueBegin = -1; // byte after the equals sign
 };
 
-KeyPlace findKey(const QByteArray &bytes, const QList<Line> &lines, QStringView section,
-                 QStringView key)
+KeyPlace findKey(
+    const QByteArray &bytes, const QList<Line> &lines, QStringView section, QStringView key)
 {
     KeyPlace place;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QByteArrayView content(bytes.constData() + lines[i].begin,
-                                     lines[i].contentEnd - lines[i].begin);
+        const QByteArrayView content(
+            bytes.constData() + lines[i].begin, lines[i].contentEnd - lines[i].begin);
         if (const auto name = sectionName(content)) {
             if (place.sectionLine >= 0)
                 break; // the first section of that name is the one that counts
@@ -137,15 +138,16 @@ int IniFile::readInt(const QString &section, const QString &key, int defaultValu
     for (const QChar c : text) {
         if (c < u'0' || c > u'9')
             break;
-        number = std::min<qint64>(number * 10 + (c.unicode() - u'0'),
-                                  qint64(std::numeric_limits<int>::max()) + 1);
+        number = std::min<qint64>(
+            number * 10 + (c.unicode() - u'0'), qint64(std::numeric_limits<int>::max()) + 1);
     }
     number = negative ? -number : number;
-    return int(std::clamp<qint64>(number, std::numeric_limits<int>::min(),
-                                  std::numeric_limits<int>::max()));
+    return int(std::clamp<qint64>(
+        number, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-QString IniFile::readText(const QString &section, const QString &key, const QString &defaultValue) const
+QString IniFile::readText(
+    const QString &section, const QString &key, const QString &defaultValue) const
 {
     const std::optional<QString> value = readValue(m_path, section, key);
     if (!value)
@@ -172,7 +174,8 @@ bool IniFile::writeText(const QString &section, const QString &key, const QStrin
     const QByteArray encoded = value.toUtf8();
 
     if (place.keyLine >= 0) {
-        bytes.replace(place.valueBegin, lines[place.keyLine].contentEnd - place.valueBegin, encoded);
+        bytes.replace(
+            place.valueBegin, lines[place.keyLine].contentEnd - place.valueBegin, encoded);
     } else {
         const QByteArray keyLine = key.toUtf8() + '=' + encoded + "\r\n";
         if (place.sectionLine >= 0) {

@@ -12,7 +12,8 @@ QString chooseIniPath()
     if (QFileInfo(programFolder).isWritable())
         return QDir(programFolder).filePath(fileName);
 
-    const QString configFolder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    const QString configFolder
+        = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     QDir().mkpath(configFolder);
     return QDir(configFolder).filePath(fileName);
 }

@@ -43,19 +43,27 @@ struct SettingKey
     SettingKind kind;
 };
 
-inline constexpr std::array<SettingKey, settingCount> settingKeys{{
-    {Setting::CapType, QLatin1StringView("Settings"), QLatin1StringView("capType"), SettingKind::TwoWayCode},
-    {Setting::Text1, QLatin1StringView("Settings"), QLatin1StringView("text1"), SettingKind::Text},
-    {Setting::Text6, QLatin1StringView("Settings"), QLatin1StringView("text6"), SettingKind::Text},
-    {Setting::PicRule, QLatin1StringView("picName"), QLatin1StringView("rule"), SettingKind::ThreeWayCode},
-    {Setting::Text2, QLatin1StringView("picName"), QLatin1StringView("text2"), SettingKind::Text},
-    {Setting::Text3, QLatin1StringView("picName"), QLatin1StringView("text3"), SettingKind::Text},
-    {Setting::Max, QLatin1StringView("picName"), QLatin1StringView("max"), SettingKind::TwoWayCode},
-    {Setting::Text5, QLatin1StringView("picName"), QLatin1StringView("text5"), SettingKind::Text},
-    {Setting::Text4, QLatin1StringView("textName"), QLatin1StringView("text4"), SettingKind::Text},
-    {Setting::TextNameRule, QLatin1StringView("textName"), QLatin1StringView("name"), SettingKind::ThreeWayCode},
-    {Setting::Save, QLatin1StringView("textName"), QLatin1StringView("save"), SettingKind::TwoWayCode},
-}};
+inline constexpr std::array<SettingKey, settingCount> settingKeys{ {
+    { Setting::CapType, QLatin1StringView("Settings"), QLatin1StringView("capType"),
+        SettingKind::TwoWayCode },
+    { Setting::Text1, QLatin1StringView("Settings"), QLatin1StringView("text1"),
+        SettingKind::Text },
+    { Setting::Text6, QLatin1StringView("Settings"), QLatin1StringView("text6"),
+        SettingKind::Text },
+    { Setting::PicRule, QLatin1StringView("picName"), QLatin1StringView("rule"),
+        SettingKind::ThreeWayCode },
+    { Setting::Text2, QLatin1StringView("picName"), QLatin1StringView("text2"), SettingKind::Text },
+    { Setting::Text3, QLatin1StringView("picName"), QLatin1StringView("text3"), SettingKind::Text },
+    { Setting::Max, QLatin1StringView("picName"), QLatin1StringView("max"),
+        SettingKind::TwoWayCode },
+    { Setting::Text5, QLatin1StringView("picName"), QLatin1StringView("text5"), SettingKind::Text },
+    { Setting::Text4, QLatin1StringView("textName"), QLatin1StringView("text4"),
+        SettingKind::Text },
+    { Setting::TextNameRule, QLatin1StringView("textName"), QLatin1StringView("name"),
+        SettingKind::ThreeWayCode },
+    { Setting::Save, QLatin1StringView("textName"), QLatin1StringView("save"),
+        SettingKind::TwoWayCode },
+} };
 
 constexpr const SettingKey &settingKey(Setting setting)
 {

@@ -15,17 +15,24 @@ const QLatin1StringView topKey("Top");
 
 // FormIni reads the picture rule before the picture folder; saveSet writes them the other way.
 constexpr std::array<Setting, settingCount> loadOrder{
-    Setting::CapType, Setting::Text1, Setting::PicRule, Setting::Text6,
-    Setting::Text2,   Setting::Text3, Setting::Max,     Setting::Text5,
-    Setting::Text4,   Setting::TextNameRule, Setting::Save,
+    Setting::CapType,
+    Setting::Text1,
+    Setting::PicRule,
+    Setting::Text6,
+    Setting::Text2,
+    Setting::Text3,
+    Setting::Max,
+    Setting::Text5,
+    Setting::Text4,
+    Setting::TextNameRule,
+    Setting::Save,
 };
 
 } // namespace
 
 SettingsStore::SettingsStore(const IniFile &ini, SettingsRecord &record, BuiltInFolders folders)
     : m_ini(ini), m_record(record), m_folders(std::move(folders))
-{
-}
+{ }
 
 void SettingsStore::FormIni(QWidget *window)
 {
@@ -53,7 +60,8 @@ void SettingsStore::loadSetting(Setting setting)
         break;
     }
     case SettingKind::TwoWayCode: {
-        const int fallback = setting == Setting::CapType ? int(CaptureKind::Picture) : m_record.code(setting);
+        const int fallback
+            = setting == Setting::CapType ? int(CaptureKind::Picture) : m_record.code(setting);
         m_record.setCode(setting, m_ini.readInt(key.section, key.key, fallback) == 1 ? 1 : 2);
         break;
     }
@@ -70,7 +78,8 @@ bool SettingsStore::saveSet(const QWidget *window)
 {
     const qreal dpi = Twips::dotsPerInch(window);
     const QPoint place = WindowSystem::place(window);
-    bool written = m_ini.writeText(formSection, topKey, placeText(Twips::fromPixels(place.y(), dpi)));
+    bool written
+        = m_ini.writeText(formSection, topKey, placeText(Twips::fromPixels(place.y(), dpi)));
     written &= m_ini.writeText(formSection, leftKey, placeText(Twips::fromPixels(place.x(), dpi)));
     for (const SettingKey &key : settingKeys)
         written &= m_ini.writeText(key.section, key.key, m_record.text(key.setting));
@@ -84,6 +93,6 @@ QString SettingsStore::placeText(int twips)
 
 SettingsStore::BuiltInFolders SettingsStore::standardFolders()
 {
-    return {QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-            QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)};
+    return { QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) };
 }

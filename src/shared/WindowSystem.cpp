@@ -13,8 +13,8 @@ namespace {
 
 xcb_connection_t *x11Connection()
 {
-    const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                              : nullptr;
+    const auto *x11
+        = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
 }
 
@@ -33,10 +33,10 @@ QPoint place(const QWidget *window)
         return window->pos();
 
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    const xcb_translate_coordinates_cookie_t cookie =
-            xcb_translate_coordinates(connection, xcb_window_t(window->winId()), root, 0, 0);
-    xcb_translate_coordinates_reply_t *reply =
-            xcb_translate_coordinates_reply(connection, cookie, nullptr);
+    const xcb_translate_coordinates_cookie_t cookie
+        = xcb_translate_coordinates(connection, xcb_window_t(window->winId()), root, 0, 0);
+    xcb_translate_coordinates_reply_t *reply
+        = xcb_translate_coordinates_reply(connection, cookie, nullptr);
     if (!reply)
         return window->pos();
     const QPoint place(reply->dst_x, reply->dst_y);

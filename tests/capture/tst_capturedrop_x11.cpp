@@ -58,7 +58,8 @@ void tst_CaptureDropX11::dragBetween(const QRect &from, const QRect &to)
         QTest::qWait(50);
     };
     move(from.center());
-    RealDisplay::run(QStringLiteral("xdotool"), { QStringLiteral("mousedown"), QStringLiteral("1") });
+    RealDisplay::run(
+        QStringLiteral("xdotool"), { QStringLiteral("mousedown"), QStringLiteral("1") });
     QTest::qWait(200);
     // a path of small steps, so that both programs see the pointer leave one window and enter the
     // other
@@ -86,9 +87,10 @@ void tst_CaptureDropX11::draggedTextAndPictureBecomeFiles()
     QVERIFY(QDir().mkpath(texts));
     QVERIFY(QDir().mkpath(pictures));
     // picture capture takes a drop of text alone as text
-    QVERIFY(RealDisplay::startProgramCopy(m_program, m_dir.path(), "[Form]\r\nLeft= 9000\r\nTop= 6000\r\n[Settings]\r\ncapType=1\r\ntext1="
-        + texts.toUtf8() + "\r\ntext6=" + pictures.toUtf8()
-        + "\r\n[picName]\r\nrule=2\r\ntext3=99999\r\n[textName]\r\nname=1\r\nsave=2\r\n"));
+    QVERIFY(RealDisplay::startProgramCopy(m_program, m_dir.path(),
+        "[Form]\r\nLeft= 9000\r\nTop= 6000\r\n[Settings]\r\ncapType=1\r\ntext1=" + texts.toUtf8()
+            + "\r\ntext6=" + pictures.toUtf8()
+            + "\r\n[picName]\r\nrule=2\r\ntext3=99999\r\n[textName]\r\nname=1\r\nsave=2\r\n"));
     const QString window = RealDisplay::findWindow(m_program.processId(), QSize(41, 41));
     QVERIFY(!window.isEmpty());
     const QRect target = RealDisplay::windowGeometry(window);

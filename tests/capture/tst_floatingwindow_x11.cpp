@@ -52,7 +52,7 @@ void tst_FloatingWindowX11::init()
 
 void tst_FloatingWindowX11::cleanup()
 {
-    for (QProcess *process : {&m_program, &m_cover}) {
+    for (QProcess *process : { &m_program, &m_cover }) {
         process->kill();
         process->waitForFinished();
     }
@@ -68,21 +68,21 @@ QString tst_FloatingWindowX11::startProgram(const QByteArray &iniContent)
 
 int tst_FloatingWindowX11::stackIndex(const QString &window)
 {
-    const QString stacking = RealDisplay::run(QStringLiteral("xprop"), {QStringLiteral("-root"),
-                                                             QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    const QString stacking = RealDisplay::run(QStringLiteral("xprop"),
+        { QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING") });
     return int(stacking.indexOf(QStringLiteral("0x") + QString::number(window.toULongLong(), 16)));
 }
 
 void tst_FloatingWindowX11::exitThroughTheMenu(const QPoint &windowPlace)
 {
     const QPoint handle = windowPlace + QPoint(36, 3);
-    xdotool({QStringLiteral("mousemove"), QString::number(handle.x()), QString::number(handle.y()),
-             QStringLiteral("click"), QStringLiteral("3")});
+    xdotool({ QStringLiteral("mousemove"), QString::number(handle.x()), QString::number(handle.y()),
+        QStringLiteral("click"), QStringLiteral("3") });
     QTest::qWait(500);
     // "exit" is the last item; Yes is the default answer to "Really quit?"
-    xdotool({QStringLiteral("key"), QStringLiteral("Up"), QStringLiteral("Return")});
+    xdotool({ QStringLiteral("key"), QStringLiteral("Up"), QStringLiteral("Return") });
     QTest::qWait(500);
-    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    xdotool({ QStringLiteral("key"), QStringLiteral("Return") });
 }
 
 QByteArray tst_FloatingWindowX11::storedIni() const
@@ -93,46 +93,52 @@ QByteArray tst_FloatingWindowX11::storedIni() const
 
 void tst_FloatingWindowX11::floatsAboveOtherWindowsAndStoresItsNewPlaceOnExit()
 {
-    const QString window = startProgram("; the user's own line\r\n[Form]\r\nLeft= 3000\r\nTop= 4500\r\n");
+    const QString window
+        = startProgram("; the user's own line\r\n[Form]\r\nLeft= 3000\r\nTop= 4500\r\n");
     QVERIFY(!window.isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(RealDisplay::windowGeometry(window), QRect(200, 300, 41, 41), 5000);
-    QVERIFY(RealDisplay::run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_STATE")})
-                    .contains(QStringLiteral("_NET_WM_STATE_ABOVE")));
+    QVERIFY(RealDisplay::run(
+        QStringLiteral("xprop"), { QStringLiteral("-id"), window, QStringLiteral("_NET_WM_STATE") })
+                .contains(QStringLiteral("_NET_WM_STATE_ABOVE")));
     // opacity 250 at start-up, 255 from the first tick of Timer2
-    QTRY_VERIFY_WITH_TIMEOUT(RealDisplay::run(QStringLiteral("xprop"),
-                                  {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_WINDOW_OPACITY")})
-                                     .contains(QStringLiteral("4294967295")),
-                             5000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        RealDisplay::run(QStringLiteral("xprop"),
+            { QStringLiteral("-id"), window, QStringLiteral("_NET_WM_WINDOW_OPACITY") })
+            .contains(QStringLiteral("4294967295")),
+        5000);
 
     // an ordinary window over it, brought to the front, stays below it
     m_cover.setProcessEnvironment(RealDisplay::environment());
     m_cover.start(QStringLiteral("xmessage"),
-                  {QStringLiteral("-geometry"), QStringLiteral("400x400+100+200"), QStringLiteral("cover")});
+        { QStringLiteral("-geometry"), QStringLiteral("400x400+100+200"),
+            QStringLiteral("cover") });
     QVERIFY(m_cover.waitForStarted());
     QString cover;
-    QTRY_VERIFY_WITH_TIMEOUT(!(cover = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                QStringLiteral("--class"), QStringLiteral("^Xmessage$")})
-                                               .section(u'\n', 0, 0))
-                                      .isEmpty(),
-                             10000);
-    xdotool({QStringLiteral("windowactivate"), cover});
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !(cover = xdotool({ QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                              QStringLiteral("--class"), QStringLiteral("^Xmessage$") })
+                      .section(u'\n', 0, 0))
+             .isEmpty(),
+        10000);
+    xdotool({ QStringLiteral("windowactivate"), cover });
     QTRY_VERIFY_WITH_TIMEOUT(stackIndex(cover) >= 0, 5000);
     QVERIFY(stackIndex(window) > stackIndex(cover));
 
     // drag the handle (top right corner) with the left button
-    xdotool({QStringLiteral("mousemove"), QStringLiteral("236"), QStringLiteral("303"),
-             QStringLiteral("mousedown"), QStringLiteral("1")});
+    xdotool({ QStringLiteral("mousemove"), QStringLiteral("236"), QStringLiteral("303"),
+        QStringLiteral("mousedown"), QStringLiteral("1") });
     for (int step = 1; step <= 10; ++step)
-        xdotool({QStringLiteral("mousemove"), QString::number(236 + 20 * step),
-                 QString::number(303 + 10 * step)});
-    xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
-    QTRY_COMPARE_WITH_TIMEOUT(RealDisplay::windowGeometry(window).topLeft(), QPoint(400, 400), 5000);
+        xdotool({ QStringLiteral("mousemove"), QString::number(236 + 20 * step),
+            QString::number(303 + 10 * step) });
+    xdotool({ QStringLiteral("mouseup"), QStringLiteral("1") });
+    QTRY_COMPARE_WITH_TIMEOUT(
+        RealDisplay::windowGeometry(window).topLeft(), QPoint(400, 400), 5000);
 
     exitThroughTheMenu(QPoint(400, 400));
     QVERIFY(m_program.waitForFinished(15000));
     const QByteArray stored = storedIni();
     QVERIFY2(stored.startsWith("; the user's own line\r\n[Form]\r\nLeft= 6000\r\nTop= 6000\r\n"),
-             stored.constData());
+        stored.constData());
 }
 
 void tst_FloatingWindowX11::firstRunStoresThePlaceTheWindowSystemGaveIt()
@@ -145,7 +151,7 @@ void tst_FloatingWindowX11::firstRunStoresThePlaceTheWindowSystemGaveIt()
     exitThroughTheMenu(place);
     QVERIFY(m_program.waitForFinished(15000));
     const QByteArray expected = "[Form]\r\nTop= " + QByteArray::number(place.y() * 15)
-            + "\r\nLeft= " + QByteArray::number(place.x() * 15) + "\r\n";
+        + "\r\nLeft= " + QByteArray::number(place.x() * 15) + "\r\n";
     const QByteArray stored = storedIni();
     QVERIFY2(stored.startsWith(expected), stored.constData());
 }

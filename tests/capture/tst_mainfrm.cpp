@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
-#include <QPushButton>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -59,7 +58,8 @@ void tst_MainFRm::init()
 
 std::unique_ptr<MainFRm> tst_MainFRm::newWindow()
 {
-    return std::make_unique<MainFRm>(m_iniPath, SettingsStore::BuiltInFolders{m_dir.path(), m_dir.path()});
+    return std::make_unique<MainFRm>(
+        m_iniPath, SettingsStore::BuiltInFolders{ m_dir.path(), m_dir.path() });
 }
 
 QByteArray tst_MainFRm::iniContent() const
@@ -202,7 +202,8 @@ void tst_MainFRm::menuItemsInOrder()
         captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
         QVERIFY(!action->isCheckable());
     }
-    QCOMPARE(captions, QStringList({"text", "image", "settings", "save", "-", "About Tolvane", "exit"}));
+    QCOMPARE(captions,
+        QStringList({ "text", "image", "settings", "save", "-", "About Tolvane", "exit" }));
 }
 
 void tst_MainFRm::imageShowsThePictureFolderAndTextHidesIt()
@@ -218,7 +219,8 @@ void tst_MainFRm::imageShowsThePictureFolderAndTextHidesIt()
     QVERIFY(window->pictureView()->isVisible());
     QCOMPARE(window->pictureView()->folder(), pictures.path());
     QTRY_COMPARE(window->pictureView()->model()->rowCount(window->pictureView()->rootIndex()), 1);
-    const QModelIndex picture = window->pictureView()->model()->index(0, 0, window->pictureView()->rootIndex());
+    const QModelIndex picture
+        = window->pictureView()->model()->index(0, 0, window->pictureView()->rootIndex());
     QTRY_COMPARE(picture.data(Qt::DecorationRole).value<QPixmap>().size(), QSize(32, 32));
 
     // each choice of "image" shows the folder as it is now
@@ -270,7 +272,7 @@ void tst_MainFRm::aboutOpensOneAboutWindow()
     const QList<QWidget *> windows = window->findChildren<QWidget *>();
     const auto about = std::count_if(windows.cbegin(), windows.cend(), [](const QWidget *child) {
         return child->isWindow() && child->isVisible()
-                && child->windowTitle().startsWith(QStringLiteral("About Tolvane Download"));
+            && child->windowTitle().startsWith(QStringLiteral("About Tolvane Download"));
     });
     QCOMPARE(about, 1);
 }

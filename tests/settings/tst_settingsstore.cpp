@@ -57,7 +57,8 @@ QByteArray tst_SettingsStore::fileContent() const
 
 SettingsStore tst_SettingsStore::store(SettingsRecord &record) const
 {
-    return SettingsStore(IniFile(m_path), record, {QStringLiteral("/docs"), QStringLiteral("/pics")});
+    return SettingsStore(
+        IniFile(m_path), record, { QStringLiteral("/docs"), QStringLiteral("/pics") });
 }
 
 void tst_SettingsStore::firstRunTakesBuiltInValues()
@@ -160,23 +161,24 @@ void tst_SettingsStore::saveSetWritesTheFileFromScratch()
     settingsStore.FormIni(&m_window);
     QVERIFY(settingsStore.saveSet(&m_window));
 
-    QCOMPARE(fileContent(), QByteArray("[Form]\r\n"
-                                       "Top= 3000\r\n"
-                                       "Left= 1500\r\n"
-                                       "[Settings]\r\n"
-                                       "capType=1\r\n"
-                                       "text1=/docs\r\n"
-                                       "text6=/pics\r\n"
-                                       "[picName]\r\n"
-                                       "rule=1\r\n"
-                                       "text2=00001\r\n"
-                                       "text3=99999\r\n"
-                                       "max=1\r\n"
-                                       "text5=7\r\n"
-                                       "[textName]\r\n"
-                                       "text4=10\r\n"
-                                       "name=3\r\n"
-                                       "save=2\r\n"));
+    QCOMPARE(fileContent(),
+        QByteArray("[Form]\r\n"
+                   "Top= 3000\r\n"
+                   "Left= 1500\r\n"
+                   "[Settings]\r\n"
+                   "capType=1\r\n"
+                   "text1=/docs\r\n"
+                   "text6=/pics\r\n"
+                   "[picName]\r\n"
+                   "rule=1\r\n"
+                   "text2=00001\r\n"
+                   "text3=99999\r\n"
+                   "max=1\r\n"
+                   "text5=7\r\n"
+                   "[textName]\r\n"
+                   "text4=10\r\n"
+                   "name=3\r\n"
+                   "save=2\r\n"));
 
     // and what was written reads back the same
     SettingsRecord reloaded;
@@ -190,15 +192,17 @@ void tst_SettingsStore::saveSetWritesTheFileFromScratch()
 
 void tst_SettingsStore::saveSetKeepsForeignLinesAndUpdatesInPlace()
 {
-    const QByteArray foreign("; kept\r\n[useNumUpto]\r\nupto=00042\r\n[form]\r\nLEFT=1\r\ntop=2\r\n");
+    const QByteArray foreign(
+        "; kept\r\n[useNumUpto]\r\nupto=00042\r\n[form]\r\nLEFT=1\r\ntop=2\r\n");
     writeFile(foreign);
     SettingsRecord record;
     SettingsStore settingsStore = store(record);
     QVERIFY(settingsStore.saveSet(&m_window));
 
     const QByteArray content = fileContent();
-    QVERIFY2(content.startsWith("; kept\r\n[useNumUpto]\r\nupto=00042\r\n[form]\r\nLEFT= 1500\r\ntop= 3000\r\n"),
-             content.constData());
+    QVERIFY2(content.startsWith(
+                 "; kept\r\n[useNumUpto]\r\nupto=00042\r\n[form]\r\nLEFT= 1500\r\ntop= 3000\r\n"),
+        content.constData());
     QCOMPARE(content.count("[Form]"), 0);
 }
 

@@ -37,23 +37,23 @@ QString run(const QString &program, const QStringList &arguments)
 
 QRect windowGeometry(const QString &window)
 {
-    const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
+    const QString info = run(QStringLiteral("xwininfo"), { QStringLiteral("-id"), window });
     const auto number = [&info](const QString &label) {
         const QRegularExpression pattern(label + QStringLiteral(":\\s+(-?\\d+)"));
         return pattern.match(info).captured(1).toInt();
     };
     return QRect(number(QStringLiteral("Absolute upper-left X")),
-                 number(QStringLiteral("Absolute upper-left Y")), number(QStringLiteral("Width")),
-                 number(QStringLiteral("Height")));
+        number(QStringLiteral("Absolute upper-left Y")), number(QStringLiteral("Width")),
+        number(QStringLiteral("Height")));
 }
 
 QString findWindow(qint64 processId, const QSize &size)
 {
     for (int attempt = 0; attempt < 150; ++attempt) {
         const QStringList windows = run(QStringLiteral("xdotool"),
-                                        {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                         QStringLiteral("--pid"), QString::number(processId)})
-                                            .split(u'\n', Qt::SkipEmptyParts);
+            { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                QString::number(processId) })
+                                        .split(u'\n', Qt::SkipEmptyParts);
         for (const QString &window : windows) {
             if (windowGeometry(window).size() == size)
                 return window;

@@ -58,8 +58,10 @@ bool isTaken(const QString &path)
 std::optional<QString> write(
     const QString &folder, const QString &name, const QString &extension, const Writer &writer)
 {
+    // the system would end the path at a NUL and miss both the extension and the numbering
+    const QString storable = QString(name).remove(QChar(u'\0'));
     for (int number = 0; number < std::numeric_limits<int>::max(); ++number) {
-        const QString path = candidate(folder, name, extension, number);
+        const QString path = candidate(folder, storable, extension, number);
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
             if (isTaken(path))

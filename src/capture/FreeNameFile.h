@@ -19,7 +19,8 @@ using Writer = std::function<bool(QFileDevice &file)>;
 // Creates folder + "/" + name + extension, or where that name is taken the first free
 // name(1) + extension, name(2) + extension, and so on; a file made by someone else at the same
 // moment is not replaced either. A name too long for the file system is cut at a character
-// boundary. A file whose writing failed is removed again. Returns the path written.
+// boundary, and NUL characters, which no file name can hold, are left out. A file whose writing
+// failed is removed again. Returns the path written.
 std::optional<QString> write(
     const QString &folder, const QString &name, const QString &extension, const Writer &writer);
 

@@ -23,6 +23,7 @@ private slots:
     void aMissingFolderFails();
     void namesWithoutSeparatorsStayInTheirFolder_data();
     void namesWithoutSeparatorsStayInTheirFolder();
+    void nulCharactersAreLeftOut();
 
 private:
     static FreeNameFile::Writer writing(const QByteArray &bytes);
@@ -179,6 +180,17 @@ void tst_FreeNameFile::namesWithoutSeparatorsStayInTheirFolder()
     QCOMPARE(QFileInfo(*path).canonicalFilePath(),
         QDir(m_dir->path()).canonicalPath() + u'/' + fileName);
     QCOMPARE(entries(), QStringList{ fileName });
+}
+
+void tst_FreeNameFile::nulCharactersAreLeftOut()
+{
+    // the system would cut the path at the NUL: a file without its extension, the same one
+    // every time
+    const QString name = QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b");
+    for (const char *content : { "first", "second" })
+        QVERIFY(FreeNameFile::write(m_dir->path(), name, QStringLiteral(".txt"), writing(content)));
+    QCOMPARE(entries(), QStringList({ "ab(1).txt", "ab.txt" }));
+    QCOMPARE(contentOf(m_dir->filePath(QStringLiteral("ab(1).txt"))), QByteArray("second"));
 }
 
 QTEST_GUILESS_MAIN(tst_FreeNameFile)

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -164,9 +165,13 @@ void tst_CaptureDrops::theCaptureKindIsReadAtEachDrop()
 {
     const auto window = newWindow();
     const auto both = offer(QStringLiteral("image text"));
-    window->settings().setCode(Setting::CapType, int(CaptureKind::Picture));
+    // chosen in the settings dialog, which is never confirmed
+    auto *image = window->settingsDialog().findChild<QRadioButton *>(QStringLiteral("Option1"));
+    auto *text = window->settingsDialog().findChild<QRadioButton *>(QStringLiteral("Option2"));
+    QVERIFY(image && text);
+    image->click();
     drop(*window, *both);
-    window->settings().setCode(Setting::CapType, int(CaptureKind::Text));
+    text->click();
     drop(*window, *both);
 
     QCOMPARE(filesIn(m_pictureFolder), QStringList{ "00001.jpg" });

@@ -10,14 +10,8 @@ constexpr int thumbnailSide = 32;
 
 } // namespace
 
-PictureView::PictureView(QWidget *parent)
-    : QListView(parent)
-    , m_files(new QFileSystemModel(this))
-    , m_thumbnails(new ThumbnailModel(thumbnailSide, this))
+PictureView::PictureView(QWidget *parent) : QListView(parent)
 {
-    m_files->setReadOnly(true);
-    m_thumbnails->setSourceModel(m_files);
-    setModel(m_thumbnails);
     setViewMode(QListView::IconMode);
     setIconSize(QSize(thumbnailSide, thumbnailSide));
     setResizeMode(QListView::Adjust);
@@ -28,6 +22,13 @@ PictureView::PictureView(QWidget *parent)
 
 void PictureView::navigate(const QString &folder)
 {
+    // made at the first use: a file-system model starts a thread of its own
+    if (!m_files) {
+        m_files = new QFileSystemModel(this);
+        m_files->setReadOnly(true);
+        m_thumbnails = new ThumbnailModel(thumbnailSide, this);
+        m_thumbnails->setSourceModel(m_files);
+    }
     m_files->setRootPath(folder);
     const QModelIndex root = m_files->index(folder);
     // without the folder the model would offer the file system's top instead

@@ -19,6 +19,6 @@ public:
     QString folder() const;
 
 private:
-    QFileSystemModel *m_files;
-    ThumbnailModel *m_thumbnails;
+    QFileSystemModel *m_files = nullptr;
+    ThumbnailModel *m_thumbnails = nullptr;
 };

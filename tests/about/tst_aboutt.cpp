@@ -1,5 +1,6 @@
 #include "MakerSite.h"
 #include "MiniHttpServer.h"
+#include "TestFiles.h"
 #include "Twips.h"
 #include "aboutt.h"
 
@@ -34,15 +35,13 @@ QPushButton *updaterButton(const aboutt *window)
 
 QByteArray contents(const QString &path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return TestFiles::read(path);
 }
 
 bool writeScript(const QString &path, const QByteArray &script)
 {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(script) == script.size()
-        && file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    return TestFiles::write(path, script)
+        && QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "RealDisplay.h"
+#include "TestFiles.h"
 
 #include <QFile>
 #include <QProcess>
@@ -87,8 +88,7 @@ void tst_FloatingWindowX11::exitThroughTheMenu(const QPoint &windowPlace)
 
 QByteArray tst_FloatingWindowX11::storedIni() const
 {
-    QFile ini(m_dir->filePath(QStringLiteral("set.ini")));
-    return ini.open(QIODevice::ReadOnly) ? ini.readAll() : QByteArray();
+    return TestFiles::read(m_dir->filePath(QStringLiteral("set.ini")));
 }
 
 void tst_FloatingWindowX11::floatsAboveOtherWindowsAndStoresItsNewPlaceOnExit()

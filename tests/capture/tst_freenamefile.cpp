@@ -1,4 +1,5 @@
 #include "FreeNameFile.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,8 +41,7 @@ FreeNameFile::Writer tst_FreeNameFile::writing(const QByteArray &bytes)
 
 QByteArray tst_FreeNameFile::contentOf(const QString &path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return TestFiles::read(path);
 }
 
 QStringList tst_FreeNameFile::entries() const

@@ -3,6 +3,7 @@
 #include "DropPicture.h"
 #include "MainFRm.h"
 #include "PictureView.h"
+#include "TestFiles.h"
 
 #include <QApplication>
 #include <QFile>
@@ -64,8 +65,7 @@ std::unique_ptr<MainFRm> tst_MainFRm::newWindow()
 
 QByteArray tst_MainFRm::iniContent() const
 {
-    QFile file(m_iniPath);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return TestFiles::read(m_iniPath);
 }
 
 void tst_MainFRm::answerQuestion(QMessageBox::StandardButton answer)
@@ -104,10 +104,7 @@ void tst_MainFRm::startUpState()
 
 void tst_MainFRm::opensAtTheStoredPlace()
 {
-    QFile file(m_iniPath);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("[Form]\r\nLeft= 3000\r\nTop= 1500\r\n");
-    file.close();
+    QVERIFY(TestFiles::write(m_iniPath, "[Form]\r\nLeft= 3000\r\nTop= 1500\r\n"));
 
     const auto window = newWindow();
     QCOMPARE(window->pos(), QPoint(200, 100));

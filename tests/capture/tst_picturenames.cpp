@@ -1,6 +1,7 @@
 #include "IniFile.h"
 #include "PictureNames.h"
 #include "RunningNumber.h"
+#include "TestFiles.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -203,11 +204,8 @@ void tst_PictureNames::runningNumber()
     QFETCH(QString, stored);
 
     const QString path = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()) + ".ini");
-    if (!ini.isEmpty()) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(ini);
-    }
+    if (!ini.isEmpty())
+        QVERIFY(TestFiles::write(path, ini));
     const IniFile iniFile(path);
     const std::optional<QString> taken = RunningNumber(iniFile).take(width);
     QCOMPARE(taken.has_value(), named);

@@ -1,4 +1,5 @@
 #include "SettingsRecord.h"
+#include "TestFiles.h"
 #include "TextCapture.h"
 
 #include <QDir>
@@ -61,8 +62,7 @@ QStringList tst_TextCapture::files() const
 
 QByteArray tst_TextCapture::contentOf(const QString &fileName) const
 {
-    QFile file(m_dir->filePath(fileName));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return TestFiles::read(m_dir->filePath(fileName));
 }
 
 void tst_TextCapture::namesTheFileByTheTextRule_data()

@@ -1,4 +1,5 @@
 #include "IniFile.h"
+#include "TestFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -38,17 +39,14 @@ void tst_IniFile::init()
 
 QString tst_IniFile::writeFile(const QByteArray &content)
 {
-    QFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!TestFiles::write(m_path, content))
         qFatal("cannot write the fixture");
-    file.write(content);
     return m_path;
 }
 
 QByteArray tst_IniFile::fileContent() const
 {
-    QFile file(m_path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return TestFiles::read(m_path);
 }
 
 void tst_IniFile::readText_data()

@@ -2,6 +2,7 @@
 #include "MakerSite.h"
 #include "SettingsRecord.h"
 #include "SettingsStore.h"
+#include "TestFiles.h"
 #include "Twips.h"
 #include "setFrm.h"
 
@@ -135,15 +136,12 @@ Control *tst_setFrm::control(const char *name) const
 
 void tst_setFrm::writeIni(const QByteArray &content)
 {
-    QFile file(m_iniPath);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
+    QVERIFY(TestFiles::write(m_iniPath, content));
 }
 
 QByteArray tst_setFrm::iniContent() const
 {
-    QFile file(m_iniPath);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return TestFiles::read(m_iniPath);
 }
 
 void tst_setFrm::showDialog()

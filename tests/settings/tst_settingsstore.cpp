@@ -1,6 +1,7 @@
 #include "IniFile.h"
 #include "SettingsRecord.h"
 #include "SettingsStore.h"
+#include "TestFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -44,15 +45,12 @@ void tst_SettingsStore::init()
 
 void tst_SettingsStore::writeFile(const QByteArray &content)
 {
-    QFile file(m_path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
+    QVERIFY(TestFiles::write(m_path, content));
 }
 
 QByteArray tst_SettingsStore::fileContent() const
 {
-    QFile file(m_path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return TestFiles::read(m_path);
 }
 
 SettingsStore tst_SettingsStore::store(SettingsRecord &record) const

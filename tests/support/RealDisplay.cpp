@@ -1,5 +1,7 @@
 #include "RealDisplay.h"
 
+#include "TestFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -68,11 +70,9 @@ bool startProgramCopy(QProcess &process, const QString &folder, const QByteArray
     const QString program = QDir(folder).filePath(QStringLiteral("tolvane-download"));
     if (!QFile::copy(QDir(programFolder()).filePath(QStringLiteral("tolvane-download")), program))
         return false;
-    if (!iniContent.isEmpty()) {
-        QFile ini(QDir(folder).filePath(QStringLiteral("set.ini")));
-        if (!ini.open(QIODevice::WriteOnly) || ini.write(iniContent) != iniContent.size())
-            return false;
-    }
+    if (!iniContent.isEmpty()
+        && !TestFiles::write(QDir(folder).filePath(QStringLiteral("set.ini")), iniContent))
+        return false;
     process.setProcessEnvironment(environment());
     process.setWorkingDirectory(folder);
     process.start(program, {});

@@ -5,5 +5,5 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/common.sh"
 
 install_packages
-build "$root/build"
+build "$root/build" -DBUILD_TESTING=OFF
 exec "$root/build/bin/tolvane-download"

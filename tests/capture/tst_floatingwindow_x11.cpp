@@ -32,7 +32,8 @@ private:
     QString startProgram(const QByteArray &iniContent);
     static int stackIndex(const QString &window);
     // Right click on the handle of the window at that place, "exit", then Yes.
-    static void exitThroughTheMenu(const QPoint &windowPlace);
+    void exitThroughTheMenu(const QString &window);
+    QStringList programWindows() const;
     QByteArray storedIni() const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -74,15 +75,29 @@ int tst_FloatingWindowX11::stackIndex(const QString &window)
     return int(stacking.indexOf(QStringLiteral("0x") + QString::number(window.toULongLong(), 16)));
 }
 
-void tst_FloatingWindowX11::exitThroughTheMenu(const QPoint &windowPlace)
+QStringList tst_FloatingWindowX11::programWindows() const
 {
-    const QPoint handle = windowPlace + QPoint(36, 3);
+    return xdotool({ QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                       QStringLiteral("--pid"), QString::number(m_program.processId()) })
+        .split(u'\n', Qt::SkipEmptyParts);
+}
+
+// Right click on the handle, "exit" (the last item), then Yes, the default answer to
+// "Really quit?"; each step waits until the program shows what the next one needs.
+void tst_FloatingWindowX11::exitThroughTheMenu(const QString &window)
+{
+    const QStringList before = programWindows();
+    const QPoint handle = RealDisplay::windowGeometry(window).topLeft() + QPoint(36, 3);
     xdotool({ QStringLiteral("mousemove"), QString::number(handle.x()), QString::number(handle.y()),
         QStringLiteral("click"), QStringLiteral("3") });
-    QTest::qWait(500);
-    // "exit" is the last item; Yes is the default answer to "Really quit?"
+    QTRY_VERIFY_WITH_TIMEOUT(programWindows().size() > before.size(), 10000);
+
     xdotool({ QStringLiteral("key"), QStringLiteral("Up"), QStringLiteral("Return") });
-    QTest::qWait(500);
+    const auto questionIsActive = [&] {
+        const QString active = xdotool({ QStringLiteral("getactivewindow") }).trimmed();
+        return !active.isEmpty() && active != window && programWindows().contains(active);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(questionIsActive(), 10000);
     xdotool({ QStringLiteral("key"), QStringLiteral("Return") });
 }
 
@@ -134,7 +149,7 @@ void tst_FloatingWindowX11::floatsAboveOtherWindowsAndStoresItsNewPlaceOnExit()
     QTRY_COMPARE_WITH_TIMEOUT(
         RealDisplay::windowGeometry(window).topLeft(), QPoint(400, 400), 5000);
 
-    exitThroughTheMenu(QPoint(400, 400));
+    exitThroughTheMenu(window);
     QVERIFY(m_program.waitForFinished(15000));
     const QByteArray stored = storedIni();
     QVERIFY2(stored.startsWith("; the user's own line\r\n[Form]\r\nLeft= 6000\r\nTop= 6000\r\n"),
@@ -148,7 +163,7 @@ void tst_FloatingWindowX11::firstRunStoresThePlaceTheWindowSystemGaveIt()
     QTest::qWait(1500);
     const QPoint place = RealDisplay::windowGeometry(window).topLeft();
 
-    exitThroughTheMenu(place);
+    exitThroughTheMenu(window);
     QVERIFY(m_program.waitForFinished(15000));
     const QByteArray expected = "[Form]\r\nTop= " + QByteArray::number(place.y() * 15)
         + "\r\nLeft= " + QByteArray::number(place.x() * 15) + "\r\n";

@@ -114,12 +114,10 @@ aboutt::aboutt(QWidget *parent, Dependencies dependencies)
     // A failed fetch leaves vnew empty, so it reads as a new version.
     connect(m_versionCheck, &VersionCheck::failed, this, &aboutt::showCheckResult);
     connect(kestrup, &QPushButton::clicked, this, &aboutt::startUpdater);
-    connect(Label3, &BlueLinkLabel::clicked, this, [this] {
-        m_dependencies.openUrl(MakerSite::url(QStringLiteral("/tolvanedownload/index.html")));
-    });
-    connect(Labelx, &BlueLinkLabel::clicked, this, [this] {
-        m_dependencies.openUrl(MakerSite::url(QStringLiteral("/tolvanedownload/faq.html")));
-    });
+    connect(Label3, &BlueLinkLabel::clicked, this,
+        [this] { m_dependencies.openUrl(MakerSite::homePage()); });
+    connect(Labelx, &BlueLinkLabel::clicked, this,
+        [this] { m_dependencies.openUrl(MakerSite::faqPage()); });
 
     Timer1->setInterval(600);
     connect(Timer1, &QTimer::timeout, this, &aboutt::check);

@@ -199,10 +199,8 @@ void setFrm::createCommands()
         = addControl<QPushButton>(this, "Command2", QStringLiteral("OK"), { 2520, 3120, 735, 270 });
     Command3 = addControl<QPushButton>(
         this, "Command3", QStringLiteral("Cancel"), { 3480, 3120, 735, 270 });
-    connect(Label7, &BlueLinkLabel::clicked, this,
-        [this] { openPage(QStringLiteral("/tolvanedownload/index.html")); });
-    connect(Label8, &BlueLinkLabel::clicked, this,
-        [this] { openPage(QStringLiteral("/tolvanedownload/faq.html")); });
+    connect(Label7, &BlueLinkLabel::clicked, this, [this] { openPage(MakerSite::homePage()); });
+    connect(Label8, &BlueLinkLabel::clicked, this, [this] { openPage(MakerSite::faqPage()); });
     connect(Command2, &QPushButton::clicked, this, &setFrm::confirm);
     connect(Command3, &QPushButton::clicked, this, &setFrm::cancel);
 }
@@ -260,8 +258,8 @@ void setFrm::showHelp()
     QMessageBox::information(this, QStringLiteral("help"), helpText());
 }
 
-void setFrm::openPage(const QString &path)
+void setFrm::openPage(const QUrl &page)
 {
     // what the browser makes of the address is the system's affair
-    m_dependencies.openUrl(MakerSite::url(path));
+    m_dependencies.openUrl(page);
 }

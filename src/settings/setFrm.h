@@ -60,7 +60,7 @@ private:
     void confirm();
     void cancel();
     void showHelp();
-    void openPage(const QString &path);
+    void openPage(const QUrl &page);
 
     SettingsRecord &m_record;
     SettingsStore &m_store;

@@ -15,4 +15,14 @@ QUrl url(const QString &path)
     return QUrl(address() + path);
 }
 
+QUrl homePage()
+{
+    return url(QStringLiteral("/tolvanedownload/index.html"));
+}
+
+QUrl faqPage()
+{
+    return url(QStringLiteral("/tolvanedownload/faq.html"));
+}
+
 } // namespace MakerSite

@@ -10,4 +10,8 @@ QString address();
 // The site's address followed by an absolute path such as "/version/download/new.txt".
 QUrl url(const QString &path);
 
+// The two pages handed to the user's browser.
+QUrl homePage();
+QUrl faqPage();
+
 } // namespace MakerSite

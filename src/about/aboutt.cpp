@@ -1,6 +1,7 @@
 #include "aboutt.h"
 
 #include "BlueLinkLabel.h"
+#include "BodyFetch.h"
 #include "MakerSite.h"
 #include "Twips.h"
 #include "VersionCheck.h"
@@ -53,7 +54,7 @@ QPixmap decoration()
 
 aboutt::Dependencies aboutt::Dependencies::real()
 {
-    return { VersionCheck::siteUrl(), VersionCheck::defaultTimeout,
+    return { VersionCheck::siteUrl(), BodyFetch::defaultTimeout,
         QCoreApplication::applicationDirPath(), &QDesktopServices::openUrl };
 }
 
@@ -73,7 +74,7 @@ aboutt *aboutt::open(QWidget *parent, Dependencies dependencies)
 aboutt::aboutt(QWidget *parent, Dependencies dependencies)
     : QWidget(parent, Qt::Window)
     , m_dependencies(std::move(dependencies))
-    , m_versionCheck(new VersionCheck(m_dependencies.versionUrl, this))
+    , m_versionCheck(new BodyFetch(m_dependencies.versionUrl, this))
     , Image1(new QLabel(this))
     , Label1(new QLabel(QStringLiteral("Tolvane Download"), this))
     , Label2(new QLabel(QStringLiteral("Version 1.0"), this))
@@ -107,12 +108,12 @@ aboutt::aboutt(QWidget *parent, Dependencies dependencies)
     placeControls();
 
     m_versionCheck->setTimeout(m_dependencies.timeout);
-    connect(m_versionCheck, &VersionCheck::fetched, this, [this](const QString &body) {
-        vnew = body;
+    connect(m_versionCheck, &BodyFetch::fetched, this, [this](const QByteArray &body) {
+        vnew = VersionCheck::announced(body);
         showCheckResult();
     });
     // A failed fetch leaves vnew empty, so it reads as a new version.
-    connect(m_versionCheck, &VersionCheck::failed, this, &aboutt::showCheckResult);
+    connect(m_versionCheck, &BodyFetch::failed, this, &aboutt::showCheckResult);
     connect(kestrup, &QPushButton::clicked, this, &aboutt::startUpdater);
     connect(Label3, &BlueLinkLabel::clicked, this,
         [this] { m_dependencies.openUrl(MakerSite::homePage()); });

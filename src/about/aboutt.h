@@ -7,10 +7,10 @@
 #include <functional>
 
 class BlueLinkLabel;
+class BodyFetch;
 class QLabel;
 class QPushButton;
 class QTimer;
-class VersionCheck;
 
 // The about window: program name and version, one check of the maker's version file shortly
 // after it is created, the button that starts the updater and the two links to the maker's
@@ -48,7 +48,7 @@ private:
     void startUpdater();
 
     Dependencies m_dependencies;
-    VersionCheck *m_versionCheck;
+    BodyFetch *m_versionCheck;
 
     QLabel *Image1;
     QLabel *Label1;

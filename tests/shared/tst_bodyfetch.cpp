@@ -1,0 +1,98 @@
+#include "BodyFetch.h"
+#include "MiniHttpServer.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(MiniHttpServer::Resource)
+
+class BodyFetchTest final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fetch_data();
+    void fetch();
+    void noServer();
+    void secondStartWhileRunning();
+};
+
+void BodyFetchTest::fetch_data()
+{
+    QTest::addColumn<MiniHttpServer::Resource>("resource");
+    QTest::addColumn<bool>("fetched");
+    QTest::addColumn<QByteArray>("body");
+
+    QTest::newRow("exact") << MiniHttpServer::Resource{ .body = "v1.0" } << true
+                           << QByteArray("v1.0");
+    QTest::newRow("bytes kept as they came") << MiniHttpServer::Resource{ .body
+        = "\xEF\xBB\xBFv1.0\r\n" } << true << QByteArray("\xEF\xBB\xBFv1.0\r\n");
+    QTest::newRow("empty body") << MiniHttpServer::Resource{} << true << QByteArray();
+    QTest::newRow("redirect followed")
+        << MiniHttpServer::Resource{ .redirectTo = QStringLiteral("/moved.txt") } << true
+        << QByteArray("v1.1");
+    QTest::newRow("404 with a body")
+        << MiniHttpServer::Resource{ .body = "v1.0", .status = 404 } << false << QByteArray();
+    QTest::newRow("server error") << MiniHttpServer::Resource{ .body = "v1.0", .status = 500 }
+                                  << false << QByteArray();
+    QTest::newRow("connection cut")
+        << MiniHttpServer::Resource{ .body = "v1.0", .cutAfter = 2 } << false << QByteArray();
+    QTest::newRow("stalled past the time-out")
+        << MiniHttpServer::Resource{ .body = "v1.0", .stall = true } << false << QByteArray();
+}
+
+void BodyFetchTest::fetch()
+{
+    QFETCH(MiniHttpServer::Resource, resource);
+    QFETCH(bool, fetched);
+    QFETCH(QByteArray, body);
+
+    MiniHttpServer server;
+    server.serve(QStringLiteral("/file.txt"), resource);
+    server.serve(QStringLiteral("/moved.txt"), { .body = "v1.1" });
+    BodyFetch fetch(server.url(QStringLiteral("/file.txt")));
+    fetch.setTimeout(300ms);
+    QSignalSpy fetchedSpy(&fetch, &BodyFetch::fetched);
+    QSignalSpy failedSpy(&fetch, &BodyFetch::failed);
+
+    fetch.start();
+    QTRY_COMPARE(fetchedSpy.size() + failedSpy.size(), 1);
+
+    QCOMPARE(fetchedSpy.size(), fetched ? 1 : 0);
+    if (fetched)
+        QCOMPARE(fetchedSpy.constFirst().constFirst().toByteArray(), body);
+}
+
+void BodyFetchTest::noServer()
+{
+    BodyFetch fetch(
+        QUrl(QStringLiteral("http://127.0.0.1:%1/file.txt").arg(MiniHttpServer::closedPort())));
+    QSignalSpy fetchedSpy(&fetch, &BodyFetch::fetched);
+    QSignalSpy failedSpy(&fetch, &BodyFetch::failed);
+
+    fetch.start();
+
+    QVERIFY(failedSpy.wait(5000));
+    QCOMPARE(fetchedSpy.size(), 0);
+}
+
+void BodyFetchTest::secondStartWhileRunning()
+{
+    MiniHttpServer server;
+    server.serve(QStringLiteral("/file.txt"), { .body = "v1.0" });
+    BodyFetch fetch(server.url(QStringLiteral("/file.txt")));
+    QSignalSpy fetchedSpy(&fetch, &BodyFetch::fetched);
+
+    fetch.start();
+    fetch.start();
+
+    QVERIFY(fetchedSpy.wait(5000));
+    QTest::qWait(200);
+    QCOMPARE(fetchedSpy.size(), 1);
+    QCOMPARE(server.requestCount(QStringLiteral("/file.txt")), 1);
+}
+
+QTEST_GUILESS_MAIN(BodyFetchTest)
+#include "tst_bodyfetch.moc"

@@ -8,6 +8,7 @@
 // without regard to letter case; the first of duplicate sections or keys wins. New lines end
 // in CR LF. The encoding is decided once for the whole file (see IniContent): UTF-8, or
 // GB18030 for a file from the maker's GB2312 systems; new values take the file's encoding.
+// A UTF-16 file is the one exception to byte-for-byte: its first write rewrites it in UTF-8.
 class IniFile final
 {
 public:

@@ -47,7 +47,7 @@ private slots:
     void rewriteKeepsModeAndOwner();
     void symlink_data();
     void symlink();
-    void specialFileIsNeitherReadNorReplaced();
+    void pipeOrDeviceIsNeitherReadNorReplaced();
 
 private:
     QString writeFile(const QByteArray &content);
@@ -409,6 +409,10 @@ void tst_IniFile::encodingDecidedPerFile_data()
     QTest::newRow("GB2312 section and key names")
         << QByteArray("[\xCD\xBC\xC6\xAC]\r\n\xD6\xD0=1\r\n[S]\r\nk=2\r\n") << "k"
         << "2";
+    // the case no rule can settle: every GB2312 text in the file is also valid UTF-8
+    QTest::newRow("GB2312 file that is UTF-8 throughout reads as UTF-8")
+        << QByteArray("[S]\r\npic=\xCD\xBC\xC6\xAC\r\n") << "pic"
+        << "\u037C\u01AC";
     QTest::newRow("UTF-8 file") << QStringLiteral("[S]\r\npic=图片\r\ntext=中文\r\n").toUtf8()
                                 << "pic"
                                 << "图片";
@@ -576,7 +580,7 @@ void tst_IniFile::symlink()
     QVERIFY(S_ISLNK(fileStatus(m_path).st_mode)); // the link itself is never replaced
 }
 
-void tst_IniFile::specialFileIsNeitherReadNorReplaced()
+void tst_IniFile::pipeOrDeviceIsNeitherReadNorReplaced()
 {
     const QByteArray path = QFile::encodeName(m_path);
     QCOMPARE(mkfifo(path.constData(), 0600), 0);

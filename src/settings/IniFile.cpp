@@ -1,8 +1,9 @@
 #include "IniFile.h"
 
-#include <QFile>
-#include <QSaveFile>
-#include <QStringDecoder>
+#include "IniContent.h"
+#include "WholeFile.h"
+
+#include <QList>
 
 #include <limits>
 #include <optional>
@@ -37,19 +38,9 @@ QList<Line> splitLines(const QByteArray &bytes)
     return lines;
 }
 
-QString decode(QByteArrayView bytes)
+bool sameName(const IniContent &content, QByteArrayView bytes, QStringView name)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(bytes);
-    if (!utf8.hasError())
-        return text;
-    QStringDecoder gb18030("GB18030");
-    return gb18030.isValid() ? QString(gb18030(bytes)) : text;
-}
-
-bool sameName(QByteArrayView bytes, QStringView name)
-{
-    return decode(bytes.trimmed()).compare(name, Qt::CaseInsensitive) == 0;
+    return content.decode(bytes.trimmed()).compare(name, Qt::CaseInsensitive) == 0;
 }
 
 std::optional<QByteArrayView> sectionName(QByteArrayView content)
@@ -71,8 +62,9 @@ struct KeyPlace
 };
 
 KeyPlace findKey(
-    const QByteArray &bytes, const QList<Line> &lines, QStringView section, QStringView key)
+    const IniContent &file, const QList<Line> &lines, QStringView section, QStringView key)
 {
+    const QByteArray &bytes = file.bytes;
     KeyPlace place;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QByteArrayView content(
@@ -80,7 +72,7 @@ KeyPlace findKey(
         if (const auto name = sectionName(content)) {
             if (place.sectionLine >= 0)
                 break; // the first section of that name is the one that counts
-            if (sameName(*name, section))
+            if (sameName(file, *name, section))
                 place.sectionLine = place.lastFilledLine = i;
             continue;
         }
@@ -89,7 +81,7 @@ KeyPlace findKey(
         if (!content.trimmed().isEmpty())
             place.lastFilledLine = i;
         const qsizetype equals = content.indexOf('=');
-        if (equals >= 0 && sameName(content.first(equals), key)) {
+        if (equals >= 0 && sameName(file, content.first(equals), key)) {
             place.keyLine = i;
             place.valueBegin = lines[i].begin + equals + 1;
             return place;
@@ -99,25 +91,28 @@ KeyPlace findKey(
 }
 
 // A missing file reads as empty; one that exists but cannot be read gives nothing.
-std::optional<QByteArray> readAll(const QString &path)
+std::optional<IniContent> load(const QString &path)
 {
-    QFile file(path);
-    if (!file.exists())
-        return QByteArray();
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = WholeFile::read(path);
+    if (!bytes)
         return std::nullopt;
-    return file.readAll();
+    return IniContent::fromFileBytes(*bytes);
 }
 
 std::optional<QString> readValue(const QString &path, const QString &section, const QString &key)
 {
-    const QByteArray bytes = readAll(path).value_or(QByteArray());
-    const QList<Line> lines = splitLines(bytes);
-    const KeyPlace place = findKey(bytes, lines, section, key);
+    const IniContent file = load(path).value_or(IniContent());
+    const QList<Line> lines = splitLines(file.bytes);
+    const KeyPlace place = findKey(file, lines, section, key);
     if (place.keyLine < 0)
         return std::nullopt;
     const qsizetype end = lines[place.keyLine].contentEnd;
-    return decode(QByteArrayView(bytes).sliced(place.valueBegin, end - place.valueBegin));
+    return file.decode(QByteArrayView(file.bytes).sliced(place.valueBegin, end - place.valueBegin));
+}
+
+bool hasLineBreak(const QString &text)
+{
+    return text.contains(u'\n') || text.contains(u'\r');
 }
 
 } // namespace
@@ -165,19 +160,22 @@ QString IniFile::readText(
 
 bool IniFile::writeText(const QString &section, const QString &key, const QString &value) const
 {
-    std::optional<QByteArray> content = readAll(m_path);
-    if (!content)
+    // a line break would plant lines of its own in the file
+    if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value))
+        return false;
+    std::optional<IniContent> file = load(m_path);
+    if (!file)
         return false; // never replace a file whose lines could not be kept
-    QByteArray &bytes = *content;
+    QByteArray &bytes = file->bytes;
     const QList<Line> lines = splitLines(bytes);
-    const KeyPlace place = findKey(bytes, lines, section, key);
-    const QByteArray encoded = value.toUtf8();
+    const KeyPlace place = findKey(*file, lines, section, key);
+    const QByteArray encoded = file->encode(value);
 
     if (place.keyLine >= 0) {
         bytes.replace(
             place.valueBegin, lines[place.keyLine].contentEnd - place.valueBegin, encoded);
     } else {
-        const QByteArray keyLine = key.toUtf8() + '=' + encoded + "\r\n";
+        const QByteArray keyLine = file->encode(key) + '=' + encoded + "\r\n";
         if (place.sectionLine >= 0) {
             const Line &after = lines[place.lastFilledLine];
             const bool hasBreak = after.contentEnd < after.end;
@@ -185,13 +183,9 @@ bool IniFile::writeText(const QString &section, const QString &key, const QStrin
         } else {
             if (!bytes.isEmpty() && !bytes.endsWith('\n'))
                 bytes += "\r\n";
-            bytes += '[' + section.toUtf8() + "]\r\n" + keyLine;
+            bytes += '[' + file->encode(section) + "]\r\n" + keyLine;
         }
     }
 
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(bytes);
-    return file.commit();
+    return WholeFile::replace(m_path, bytes);
 }

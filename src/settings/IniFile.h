@@ -6,8 +6,9 @@
 // bytes: no cache, and every line the program does not write (other sections, other keys,
 // comments, blank lines) survives each write byte for byte. Section and key names match
 // without regard to letter case; the first of duplicate sections or keys wins. New lines end
-// in CR LF. Values are written as UTF-8; a value whose bytes are not UTF-8 (a file from the
-// maker's GB2312 systems) is read as GB18030.
+// in CR LF. The encoding is decided once for the whole file (see IniContent): UTF-8, or
+// GB18030 for a file from the maker's GB2312 systems; new values take the file's encoding.
+// A UTF-16 file is the one exception to byte-for-byte: its first write rewrites it in UTF-8.
 class IniFile final
 {
 public:
@@ -25,7 +26,8 @@ public:
 
     // Replaces the key's value where it stands, adds the key at the end of its section, or adds
     // the section at the end of the file, creating the file. The old file stays whole when the
-    // write fails; returns false then.
+    // write fails, and the write fails for a section, key or value that holds a line break and
+    // for a file that must not be replaced (see WholeFile::replace); returns false then.
     bool writeText(const QString &section, const QString &key, const QString &value) const;
 
     static constexpr qsizetype maxValueLength = 255;

@@ -6,6 +6,7 @@
 #include "SettingsBinding.h"
 #include "SettingsRecord.h"
 #include "SettingsStore.h"
+#include "SingleLineValidator.h"
 #include "Twips.h"
 
 #include <QButtonGroup>
@@ -68,6 +69,9 @@ setFrm::setFrm(SettingsRecord &record, SettingsStore &store, QWidget *floatingWi
     createTextRules();
     createPictureNaming();
     createCommands();
+    // the folder and number boxes are single-line boxes: a line break never gets in
+    for (QLineEdit *box : findChildren<QLineEdit *>())
+        box->setValidator(new SingleLineValidator(box));
 
     applyCaptureLayout();
     connect(&m_record, &SettingsRecord::changed, this, [this](Setting setting) {

@@ -1,9 +1,18 @@
 #include "IniFile.h"
 #include "TestFiles.h"
 
+#include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 class tst_IniFile final : public QObject
 {
@@ -22,6 +31,23 @@ private slots:
     void textRoundTripKeepsNonAsciiValues();
     void writeIntoMissingFolderFails();
     void hugeFileWithLongLinesKeepsItsLines();
+
+    void failedWriteKeepsOldFile_data();
+    void failedWriteKeepsOldFile();
+    void lineBreakIsNotWritten_data();
+    void lineBreakIsNotWritten();
+    void encodingDecidedPerFile_data();
+    void encodingDecidedPerFile();
+    void writeKeepsFileEncoding_data();
+    void writeKeepsFileEncoding();
+    void valuesRoundTripInEveryEncoding_data();
+    void valuesRoundTripInEveryEncoding();
+    void readOnlyFileIsNotReplaced();
+    void rewriteKeepsModeAndOwner_data();
+    void rewriteKeepsModeAndOwner();
+    void symlink_data();
+    void symlink();
+    void pipeOrDeviceIsNeitherReadNorReplaced();
 
 private:
     QString writeFile(const QByteArray &content);
@@ -246,6 +272,329 @@ void tst_IniFile::hugeFileWithLongLinesKeepsItsLines()
     QCOMPARE(ini.readInt(QStringLiteral("S"), QStringLiteral("k"), 0), 1);
     QVERIFY(ini.writeText(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("2")));
     QCOMPARE(fileContent(), content + "[S]\r\nk=2\r\n");
+}
+
+namespace {
+
+const QString S = QStringLiteral("S");
+const QString k = QStringLiteral("k");
+
+// Another user for files the running user must not own; only root can hand files to it.
+constexpr uid_t otherUser = 65534;
+
+bool isRoot()
+{
+    return geteuid() == 0;
+}
+
+QByteArray utf16(const QString &text, QStringEncoder::Encoding encoding)
+{
+    QStringEncoder encoder(encoding, QStringEncoder::Flag::WriteBom);
+    return encoder(text);
+}
+
+struct stat fileStatus(const QString &path)
+{
+    struct stat status = {};
+    if (lstat(QFile::encodeName(path).constData(), &status) != 0)
+        qFatal("cannot stat %s", qPrintable(path));
+    return status;
+}
+
+// Runs the writes in a child process whose files cannot grow beyond limit bytes, as on a full
+// disk, and gives the number of writes that reported success; -1 when the child failed.
+int succeededWritesUnderSizeLimit(rlim_t limit, const std::function<int()> &writes)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit size{ limit, limit };
+        _exit(setrlimit(RLIMIT_FSIZE, &size) == 0 ? writes() : 100);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+} // namespace
+
+void tst_IniFile::failedWriteKeepsOldFile_data()
+{
+    QTest::addColumn<qsizetype>("limit");
+
+    // the old file has 46 bytes, and every write below needs at least as many
+    QTest::newRow("nothing can be written") << qsizetype(0);
+    QTest::newRow("room for half the file") << qsizetype(23);
+    QTest::newRow("one byte short") << qsizetype(45);
+}
+
+void tst_IniFile::failedWriteKeepsOldFile()
+{
+    QFETCH(qsizetype, limit);
+
+    const QByteArray before("[Other]\r\nmine=keep\r\n[useNumUpto]\r\nupto=00007\r\n");
+    QCOMPARE(before.size(), 46);
+    writeFile(before);
+
+    const int succeeded = succeededWritesUnderSizeLimit(rlim_t(limit), [this] {
+        const IniFile ini(m_path);
+        int count = 0;
+        count += ini.writeText(
+            QStringLiteral("useNumUpto"), QStringLiteral("upto"), QStringLiteral("00008"));
+        count
+            += ini.writeText(QStringLiteral("Form"), QStringLiteral("Top"), QStringLiteral(" 15"));
+        count += ini.writeText(
+            QStringLiteral("Settings"), QStringLiteral("text6"), QStringLiteral("/home/a/图片"));
+        return count;
+    });
+
+    QCOMPARE(succeeded, 0);
+    QCOMPARE(fileContent(), before);
+    QCOMPARE(IniFile(m_path).readText(QStringLiteral("useNumUpto"), QStringLiteral("upto"), {}),
+        QStringLiteral("00007"));
+    // no half-written temporary file stays behind either
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+        QStringList{ QStringLiteral("set.ini") });
+}
+
+void tst_IniFile::lineBreakIsNotWritten_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+
+    QTest::newRow("LF in a value") << S << k << "/tmp/x\n[useNumUpto]\nupto=31337";
+    QTest::newRow("CR LF in a value") << S << k << "/tmp/x\r\n[useNumUpto]\r\nupto=31337";
+    QTest::newRow("CR in a value") << S << k << "a\rb";
+    QTest::newRow("line break at the end of a value") << S << k << "a\n";
+    QTest::newRow("LF in a key") << S << "k\nupto"
+                                 << "1";
+    QTest::newRow("CR in a section") << "S]\r[useNumUpto" << k << "1";
+}
+
+void tst_IniFile::lineBreakIsNotWritten()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+
+    QVERIFY(!IniFile(m_path).writeText(section, key, value));
+    QVERIFY(!QFile::exists(m_path));
+
+    const QByteArray before("[S]\r\nk=1\r\n");
+    writeFile(before);
+    QVERIFY(!IniFile(m_path).writeText(section, key, value));
+    QCOMPARE(fileContent(), before);
+}
+
+void tst_IniFile::encodingDecidedPerFile_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("expected");
+
+    // 图片 in GB2312 is CD BC C6 AC, which is also valid UTF-8 (ͼƬ); its neighbour 中文 is not
+    const QByteArray gbValues("[S]\r\npic=D:\\\xCD\xBC\xC6\xAC\r\ntext=D:\\\xD6\xD0\xCE\xC4\r\n"
+                              "plain=abc\r\n");
+    QTest::newRow("GB2312 value that is also UTF-8") << gbValues << "pic"
+                                                     << "D:\\图片";
+    QTest::newRow("GB2312 value that is not UTF-8") << gbValues << "text"
+                                                    << "D:\\中文";
+    QTest::newRow("ASCII value in a GB2312 file") << gbValues << "plain"
+                                                  << "abc";
+    QTest::newRow("GB2312 value after the key it decides")
+        << QByteArray("[S]\r\npic=\xCD\xBC\xC6\xAC\r\n[T]\r\nx=\xD6\xD0\r\n") << "pic"
+        << "图片";
+    QTest::newRow("GB2312 section and key names")
+        << QByteArray("[\xCD\xBC\xC6\xAC]\r\n\xD6\xD0=1\r\n[S]\r\nk=2\r\n") << "k"
+        << "2";
+    // the case no rule can settle: every GB2312 text in the file is also valid UTF-8
+    QTest::newRow("GB2312 file that is UTF-8 throughout reads as UTF-8")
+        << QByteArray("[S]\r\npic=\xCD\xBC\xC6\xAC\r\n") << "pic"
+        << "\u037C\u01AC";
+    QTest::newRow("UTF-8 file") << QStringLiteral("[S]\r\npic=图片\r\ntext=中文\r\n").toUtf8()
+                                << "pic"
+                                << "图片";
+    QTest::newRow("UTF-16 little-endian file")
+        << utf16(QStringLiteral("[S]\r\npic=图片\r\ntext=中文\r\n"), QStringEncoder::Utf16LE)
+        << "text"
+        << "中文";
+    QTest::newRow("UTF-16 big-endian file")
+        << utf16(QStringLiteral("[S]\r\npic=图片\r\n"), QStringEncoder::Utf16BE) << "pic"
+        << "图片";
+}
+
+void tst_IniFile::encodingDecidedPerFile()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, key);
+    QFETCH(QString, expected);
+
+    writeFile(content);
+    QCOMPARE(IniFile(m_path).readText(S, key, QStringLiteral("<default>")), expected);
+}
+
+void tst_IniFile::writeKeepsFileEncoding_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("after");
+
+    const QString picture = QStringLiteral("D:\\图片");
+    QTest::newRow("GB2312 file takes a GB value, neighbours byte for byte")
+        << QByteArray("; \xD6\xD0\r\n[S]\r\na=\xD6\xD0\r\nk=1\r\nb=\xFF\r\n") << picture
+        << QByteArray("; \xD6\xD0\r\n[S]\r\na=\xD6\xD0\r\nk=D:\\\xCD\xBC\xC6\xAC\r\nb=\xFF\r\n");
+    QTest::newRow("GB2312 file, key added")
+        << QByteArray("[T]\r\na=\xD6\xD0\r\n") << picture
+        << QByteArray("[T]\r\na=\xD6\xD0\r\n[S]\r\nk=D:\\\xCD\xBC\xC6\xAC\r\n");
+    QTest::newRow("UTF-8 file takes a UTF-8 value")
+        << QStringLiteral("[S]\r\na=中文\r\nk=1\r\n").toUtf8() << picture
+        << QStringLiteral("[S]\r\na=中文\r\nk=D:\\图片\r\n").toUtf8();
+    QTest::newRow("ASCII file takes a UTF-8 value") << QByteArray(
+        "[S]\r\nk=1\r\n") << picture << QStringLiteral("[S]\r\nk=D:\\图片\r\n").toUtf8();
+    QTest::newRow("UTF-16 file rewritten whole in UTF-8")
+        << utf16(QStringLiteral("; 注\r\n[S]\r\na=中文\r\nk=1\r\n"), QStringEncoder::Utf16LE)
+        << picture << QStringLiteral("; 注\r\n[S]\r\na=中文\r\nk=D:\\图片\r\n").toUtf8();
+}
+
+void tst_IniFile::writeKeepsFileEncoding()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QString, value);
+    QFETCH(QByteArray, after);
+
+    writeFile(before);
+    QVERIFY(IniFile(m_path).writeText(S, k, value));
+    QCOMPARE(fileContent(), after);
+}
+
+void tst_IniFile::valuesRoundTripInEveryEncoding_data()
+{
+    QTest::addColumn<QByteArray>("before");
+
+    QTest::newRow("new file") << QByteArray();
+    QTest::newRow("GB2312 file") << QByteArray("[T]\r\na=\xD6\xD0\xCE\xC4\r\n");
+    QTest::newRow("UTF-16 file") << utf16(
+        QStringLiteral("[T]\r\na=中文\r\n"), QStringEncoder::Utf16LE);
+}
+
+void tst_IniFile::valuesRoundTripInEveryEncoding()
+{
+    QFETCH(QByteArray, before);
+
+    if (!before.isEmpty())
+        writeFile(before);
+    const IniFile ini(m_path);
+    // characters beyond GB2312, and one of the values that is also valid UTF-8 in GB2312
+    const QStringList values{ QStringLiteral("/home/用户/图片 😀 é ü"), QStringLiteral("图片"),
+        QStringLiteral("plain") };
+    for (qsizetype i = 0; i < values.size(); ++i)
+        QVERIFY(ini.writeText(S, QString::number(i), values[i]));
+    for (qsizetype i = 0; i < values.size(); ++i)
+        QCOMPARE(ini.readText(S, QString::number(i), {}), values[i]);
+    if (!before.isEmpty())
+        QCOMPARE(
+            ini.readText(QStringLiteral("T"), QStringLiteral("a"), {}), QStringLiteral("中文"));
+}
+
+void tst_IniFile::readOnlyFileIsNotReplaced()
+{
+    const QByteArray before("[S]\r\nk=1\r\n");
+    writeFile(before);
+    QVERIFY(QFile::setPermissions(
+        m_path, QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther));
+
+    QVERIFY(!IniFile(m_path).writeText(S, k, QStringLiteral("2")));
+    QCOMPARE(fileContent(), before);
+    QCOMPARE(fileStatus(m_path).st_mode & 07777, mode_t(0444));
+}
+
+void tst_IniFile::rewriteKeepsModeAndOwner_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("otherOwner");
+
+    QTest::newRow("private") << 0600 << false;
+    QTest::newRow("group may read") << 0640 << false;
+    QTest::newRow("group may write") << 0664 << false;
+    QTest::newRow("another user's file, rewritten by root") << 0644 << true;
+}
+
+void tst_IniFile::rewriteKeepsModeAndOwner()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, otherOwner);
+
+    writeFile("[S]\r\nk=1\r\n");
+    const QByteArray path = QFile::encodeName(m_path);
+    QCOMPARE(chmod(path.constData(), mode_t(mode)), 0);
+    if (otherOwner) {
+        if (!isRoot())
+            QSKIP("only root can give a file to another user");
+        QCOMPARE(chown(path.constData(), otherUser, otherUser), 0);
+    }
+    const struct stat before = fileStatus(m_path);
+
+    QVERIFY(IniFile(m_path).writeText(S, k, QStringLiteral("2")));
+    QCOMPARE(fileContent(), QByteArray("[S]\r\nk=2\r\n"));
+    const struct stat after = fileStatus(m_path);
+    QCOMPARE(after.st_mode & 07777, mode_t(mode));
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_gid, before.st_gid);
+    QVERIFY(after.st_ino != before.st_ino); // replaced whole, not written in place
+}
+
+void tst_IniFile::symlink_data()
+{
+    QTest::addColumn<bool>("linkIsMine");
+    QTest::addColumn<bool>("targetIsMine");
+    QTest::addColumn<bool>("written");
+
+    QTest::newRow("my link to my file is followed") << true << true << true;
+    QTest::newRow("my link to another user's file") << true << false << false;
+    QTest::newRow("another user's link to my file") << false << true << false;
+    QTest::newRow("another user's link to another user's file") << false << false << false;
+}
+
+void tst_IniFile::symlink()
+{
+    QFETCH(bool, linkIsMine);
+    QFETCH(bool, targetIsMine);
+    QFETCH(bool, written);
+
+    if (!(linkIsMine && targetIsMine) && !isRoot())
+        QSKIP("only root can give a file to another user");
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("passwd"));
+    const QByteArray before("root:x:0:0:root:/root:/bin/bash\n");
+    QVERIFY(TestFiles::write(target, before));
+    QVERIFY(QFile::link(target, m_path));
+    if (!targetIsMine)
+        QCOMPARE(chown(QFile::encodeName(target).constData(), otherUser, otherUser), 0);
+    if (!linkIsMine)
+        QCOMPARE(lchown(QFile::encodeName(m_path).constData(), otherUser, otherUser), 0);
+
+    QCOMPARE(IniFile(m_path).writeText(S, k, QStringLiteral("v")), written);
+    QCOMPARE(TestFiles::read(target), written ? before + "[S]\r\nk=v\r\n" : before);
+    QVERIFY(S_ISLNK(fileStatus(m_path).st_mode)); // the link itself is never replaced
+}
+
+void tst_IniFile::pipeOrDeviceIsNeitherReadNorReplaced()
+{
+    const QByteArray path = QFile::encodeName(m_path);
+    QCOMPARE(mkfifo(path.constData(), 0600), 0);
+
+    // a pipe with no writer would block a plain open for ever
+    QCOMPARE(
+        IniFile(m_path).readText(S, k, QStringLiteral("<default>")), QStringLiteral("<default>"));
+    QVERIFY(!IniFile(m_path).writeText(S, k, QStringLiteral("v")));
+    QVERIFY(S_ISFIFO(fileStatus(m_path).st_mode));
+
+    QVERIFY(QFile::remove(m_path));
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), m_path));
+    QCOMPARE(IniFile(m_path).readInt(S, k, -1), -1);
+    QVERIFY(!IniFile(m_path).writeText(S, k, QStringLiteral("v")));
 }
 
 QTEST_GUILESS_MAIN(tst_IniFile)

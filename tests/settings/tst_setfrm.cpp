@@ -7,6 +7,7 @@
 #include "setFrm.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -41,6 +43,9 @@ private slots:
     void editReachesRecordAtOnce_data();
     void editReachesRecordAtOnce();
     void loadShowsInControls();
+    void boxesHoldOneLine_data();
+    void boxesHoldOneLine();
+    void droppedLinesPlantNoKeys();
     void okWritesEveryKeyAndPlace();
     void cancelRestoresStoredValuesAndPlace();
     void closeButtonKeepsEdits();
@@ -59,6 +64,7 @@ private:
     void writeIni(const QByteArray &content);
     QByteArray iniContent() const;
     void showDialog();
+    static void dropText(QWidget *target, const QString &text);
 
     QTemporaryDir m_dir;
     QString m_iniPath;
@@ -148,6 +154,20 @@ void tst_setFrm::showDialog()
 {
     m_dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
+}
+
+// A drop at the end of the box's text, as a drag from another program brings it.
+void tst_setFrm::dropText(QWidget *target, const QString &text)
+{
+    QMimeData data;
+    data.setText(text);
+    const QPoint at(target->width() - 2, target->height() / 2);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
 }
 
 void tst_setFrm::createdHiddenWithBuiltInValues()
@@ -363,6 +383,83 @@ void tst_setFrm::loadShowsInControls()
     // first-line naming is held by the hidden button, and stays hidden
     QVERIFY(!control<QRadioButton>("Option8")->isVisibleTo(m_dialog.get()));
     QCOMPARE(m_record->textRule(), TextRule::FirstLine);
+}
+
+void tst_setFrm::boxesHoldOneLine_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<Setting>("setting");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    const QString planted = QStringLiteral("[useNumUpto]\nupto=31337");
+    QTest::newRow("dropped on Text1") << "Text1" << Setting::Text1 << "drop"
+                                      << "" << 0 << "/tmp/x\n" + planted << "/tmp/x";
+    QTest::newRow("dropped on Text6") << "Text6" << Setting::Text6 << "drop"
+                                      << "" << 0 << "/tmp/x\r\n[useNumUpto]\r\nupto=31337"
+                                      << "/tmp/x";
+    QTest::newRow("pasted into Text2") << "Text2" << Setting::Text2 << "paste"
+                                       << "00001" << 2 << "9\r\n" + planted << "009001";
+    QTest::newRow("pasted at the end of Text3") << "Text3" << Setting::Text3 << "paste"
+                                                << "99999" << 5 << "\n99"
+                                                << "99999";
+    QTest::newRow("inserted into Text4") << "Text4" << Setting::Text4 << "insert"
+                                         << "7" << 0 << "3\r4\n5"
+                                         << "37";
+    QTest::newRow("set in Text5") << "Text5" << Setting::Text5 << "set"
+                                  << "7" << 0 << "12\r"
+                                  << "12";
+    QTest::newRow("set from a line break on") << "Text1" << Setting::Text1 << "set"
+                                              << "/a" << 0 << "\n/b"
+                                              << "";
+}
+
+// Text pasted, dropped, inserted or set: the box keeps its first line, as a single-line box
+// does, and so does the live record.
+void tst_setFrm::boxesHoldOneLine()
+{
+    QFETCH(QString, box);
+    QFETCH(Setting, setting);
+    QFETCH(QString, way);
+    QFETCH(QString, before);
+    QFETCH(int, cursor);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+
+    showDialog();
+    auto *edit = control<QLineEdit>(qPrintable(box));
+    edit->setText(before);
+    edit->setCursorPosition(cursor);
+    if (way == u"drop") {
+        dropText(edit, text);
+    } else if (way == u"paste") {
+        QApplication::clipboard()->setText(text);
+        edit->paste();
+    } else if (way == u"insert") {
+        edit->insert(text);
+    } else {
+        edit->setText(text);
+    }
+    QCOMPARE(edit->text(), expected);
+    QCOMPARE(m_record->text(setting), expected);
+}
+
+void tst_setFrm::droppedLinesPlantNoKeys()
+{
+    showDialog();
+    QTest::mouseClick(control<QRadioButton>("Option1"), Qt::LeftButton);
+    auto *Text6 = control<QLineEdit>("Text6");
+    QVERIFY(Text6->isVisible());
+    dropText(Text6, QStringLiteral("/tmp/x\n[useNumUpto]\nupto=31337"));
+    QTest::mouseClick(control<QPushButton>("Command2"), Qt::LeftButton);
+
+    QCOMPARE(IniFile(m_iniPath).readText(QStringLiteral("Settings"), QStringLiteral("text6"), {}),
+        QStringLiteral("/tmp/x"));
+    QVERIFY(!iniContent().contains("useNumUpto"));
+    QVERIFY(!iniContent().contains("31337"));
 }
 
 void tst_setFrm::okWritesEveryKeyAndPlace()

@@ -1,0 +1,38 @@
+#include "IniContent.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace {
+
+// Qt reaches GB18030 through ICU; without it every file can only be taken as UTF-8.
+constexpr const char *gb18030 = "GB18030";
+
+} // namespace
+
+IniContent IniContent::fromFileBytes(const QByteArray &fileBytes)
+{
+    const bool littleEndian = fileBytes.startsWith("\xFF\xFE");
+    if (littleEndian || fileBytes.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(littleEndian ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        return { QString(utf16(fileBytes)).toUtf8(), Encoding::Utf8 };
+    }
+    const bool utf8 = fileBytes.isValidUtf8() || !QStringDecoder(gb18030).isValid();
+    return { fileBytes, utf8 ? Encoding::Utf8 : Encoding::Gb18030 };
+}
+
+QString IniContent::decode(QByteArrayView part) const
+{
+    if (encoding == Encoding::Utf8)
+        return QString::fromUtf8(part);
+    QStringDecoder decoder(gb18030);
+    return decoder(part);
+}
+
+QByteArray IniContent::encode(const QString &text) const
+{
+    if (encoding == Encoding::Utf8)
+        return text.toUtf8();
+    QStringEncoder encoder(gb18030);
+    return encoder(text);
+}

@@ -316,6 +316,8 @@ void WinHttpDown::release()
     m_reply = nullptr;
     // Disconnected first, so that nothing the abort sets off reaches this object.
     disconnect(reply, nullptr, this, nullptr);
-    reply->abort();
+    // One that already failed has ended; deleting it closes what is left of its connection.
+    if (reply->error() == QNetworkReply::NoError && reply->isRunning())
+        reply->abort();
     reply->deleteLater();
 }

@@ -11,8 +11,8 @@ enum Source { Track, Fill };
 // True when column x of the drawn bar is column sourceX of the source picture, all 12 rows.
 bool columnIs(const QImage &bar, int x, Source source, int sourceX)
 {
-    const QImage picture = source == Track ? ProgressBarDrawing::trackPicture()
-                                           : ProgressBarDrawing::fillPicture();
+    const QImage picture
+        = source == Track ? ProgressBarDrawing::trackPicture() : ProgressBarDrawing::fillPicture();
     for (int y = 0; y < ProgressBarDrawing::height; ++y)
         if (bar.pixel(x, y) != picture.pixel(sourceX, y))
             return false;
@@ -92,11 +92,11 @@ void tst_ProgressBar::drawnColumns_data()
     QTest::addColumn<double>("max");
     QTest::addColumn<QList<Column>>("columns");
 
-    QTest::newRow("50 of 100")
-        << 50.0 << 100.0
-        << QList<Column>{ { 0, Fill, 0 }, { 1, Fill, 1 }, { 2, Fill, 2 }, { 29, Fill, 13 },
-               { 30, Fill, 14 }, { 31, Fill, 15 }, { 32, Track, 2 }, { 62, Track, 13 },
-               { 63, Track, 14 }, { 64, Track, 15 } };
+    QTest::newRow("50 of 100") << 50.0 << 100.0
+                               << QList<Column>{ { 0, Fill, 0 }, { 1, Fill, 1 }, { 2, Fill, 2 },
+                                      { 29, Fill, 13 }, { 30, Fill, 14 }, { 31, Fill, 15 },
+                                      { 32, Track, 2 }, { 62, Track, 13 }, { 63, Track, 14 },
+                                      { 64, Track, 15 } };
     // Three parts, the middle one pixel wide.
     QTest::newRow("7 of 100") << 7.0 << 100.0
                               << QList<Column>{ { 0, Fill, 0 }, { 1, Fill, 1 }, { 2, Fill, 2 },

@@ -221,9 +221,10 @@ void WinHttpDown::OnResponseStart()
 
 bool WinHttpDown::openWorkFiles(bool restart)
 {
-    // Read and write keeps what the file holds: the bytes before the resume point.
+    // Read and write keeps what the file holds: the bytes before the resume point. Unbuffered,
+    // so that each chunk is on disk when its progress is reported, even if the process dies.
     m_dataFile.setFileName(m_dataPath);
-    if (!m_dataFile.open(QIODevice::ReadWrite))
+    if (!m_dataFile.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
         return false;
     QFile record(m_recordPath);
     if (!record.open(QIODevice::WriteOnly | QIODevice::Truncate)) {

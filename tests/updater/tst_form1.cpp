@@ -279,7 +279,7 @@ void tst_Form1::pauseAndResumeFromTheButtons()
 {
     Updater updater("", m_keys.publicKey.toBase64());
     updater.server.serve(QStringLiteral("/setup.sh"),
-        { .body = payload, .trickleBytes = 500, .trickleIntervalMs = 40 });
+        { .body = payload, .trickleBytes = 200, .trickleIntervalMs = 100 });
     updater.server.serve(configPath,
         { .body
             = config(updater.url(QStringLiteral("/setup.sh")), "setup.sh|t|s|v|") + m_signature });
@@ -309,7 +309,7 @@ void tst_Form1::stopShowsItsText()
 {
     Updater updater("");
     updater.server.serve(QStringLiteral("/setup.sh"),
-        { .body = payload, .trickleBytes = 500, .trickleIntervalMs = 40 });
+        { .body = payload, .trickleBytes = 200, .trickleIntervalMs = 100 });
     updater.server.serve(
         configPath, { .body = config(updater.url(QStringLiteral("/setup.sh")), "setup.sh|t|s|v") });
     QVERIFY(updater.configured());

@@ -317,8 +317,10 @@ void WinHttpDown::release()
     m_reply = nullptr;
     // Disconnected first, so that nothing the abort sets off reaches this object.
     disconnect(reply, nullptr, this, nullptr);
-    // One that already failed has ended; deleting it closes what is left of its connection.
-    if (reply->error() == QNetworkReply::NoError && reply->isRunning())
+    // One with an error status fails by itself (an abort on top of that makes the network
+    // layer report two errors); deleting it closes what is left of its connection.
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() == QNetworkReply::NoError && reply->isRunning() && status < 400)
         reply->abort();
     reply->deleteLater();
 }

@@ -10,6 +10,7 @@
 
 namespace {
 
+const int maxAttempts = 5;
 const QString downloadPath = QStringLiteral("/version/download/tolvane-download-setup.sh");
 
 QByteArray sha256(const QByteArray &bytes)
@@ -78,20 +79,30 @@ void tst_RealServer::pauseAndResume()
     WinHttpDown download;
     download.setFileName(folder.filePath(QStringLiteral("setup.sh")));
     download.setUrl(m_url);
-    // Small chunks, so that the pause lands while the file is still coming.
-    download.setReadBufferSize(16);
-    connect(&download, &WinHttpDown::HttpState, &download, &WinHttpDown::GetPause,
-        Qt::SingleShotConnection);
     QSignalSpy states(&download, &WinHttpDown::StateChanged);
-    download.GetStart();
-    QTRY_VERIFY_WITH_TIMEOUT(!download.isRunning(), 15000);
-    QCOMPARE(codes(states), (QList<int>{ 1, 2, 3, 6 }));
-    const QByteArray part = TestFiles::read(download.dataPath());
+    QByteArray part;
+    // Small chunks, so that the pause lands while the file is still coming. The network
+    // layer may take the smaller buffer only after its first read: then that chunk holds the
+    // whole file, and the work files are cleared for another try.
+    for (int attempt = 0; attempt < maxAttempts; ++attempt) {
+        download.setReadBufferSize(16);
+        connect(&download, &WinHttpDown::HttpState, &download, &WinHttpDown::GetPause,
+            Qt::SingleShotConnection);
+        states.clear();
+        download.GetStart();
+        QTRY_VERIFY_WITH_TIMEOUT(!download.isRunning(), 15000);
+        QCOMPARE(codes(states), (QList<int>{ 1, 2, 3, 6 }));
+        part = TestFiles::read(download.dataPath());
+        if (part.size() < served().size())
+            break;
+        QVERIFY(QFile::remove(download.dataPath()) && QFile::remove(download.recordPath()));
+    }
     QVERIFY(!part.isEmpty());
     QVERIFY(part.size() < served().size());
 
     states.clear();
     QSignalSpy progress(&download, &WinHttpDown::HttpState);
+    download.setReadBufferSize(1024 * 1024);
     download.GetStart();
     QTRY_VERIFY_WITH_TIMEOUT(!download.isRunning(), 15000);
     QCOMPARE(codes(states), (QList<int>{ 1, 2, 3, 9 }));
@@ -108,16 +119,23 @@ void tst_RealServer::killedProcessResumes()
     const QString program
         = QDir(qEnvironmentVariable("TOLVANE_BIN_DIR")).filePath(QStringLiteral("update_download"));
 
-    QProcess first;
-    first.start(program, { m_url, target, "--read-buffer", "16", "--hang-after-first-chunk" });
-    QVERIFY(first.waitForStarted());
-    QByteArray said;
-    QTRY_VERIFY2_WITH_TIMEOUT(
-        (said += first.readAllStandardOutput()).contains("chunk"), said.constData(), 15000);
-    first.kill(); // SIGKILL
-    QVERIFY(first.waitForFinished());
-    QCOMPARE(first.exitStatus(), QProcess::CrashExit);
-    const QByteArray part = TestFiles::read(target + QStringLiteral(".dl"));
+    QByteArray part;
+    // As in pauseAndResume: another try when the first chunk happened to be the whole file.
+    for (int attempt = 0; attempt < maxAttempts; ++attempt) {
+        QProcess first;
+        first.start(program, { m_url, target, "--read-buffer", "16", "--hang-after-first-chunk" });
+        QVERIFY(first.waitForStarted());
+        QByteArray said;
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            (said += first.readAllStandardOutput()).contains("chunk"), said.constData(), 15000);
+        first.kill(); // SIGKILL
+        QVERIFY(first.waitForFinished());
+        QCOMPARE(first.exitStatus(), QProcess::CrashExit);
+        part = TestFiles::read(target + QStringLiteral(".dl"));
+        if (part.size() < served().size())
+            break;
+        QVERIFY(QFile::remove(target + QStringLiteral(".dl")));
+    }
     QVERIFY(!part.isEmpty());
     QVERIFY(part.size() < served().size());
     QCOMPARE(TestFiles::read(target + QStringLiteral(".dl.cfg")), m_url.toUtf8());

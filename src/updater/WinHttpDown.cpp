@@ -246,7 +246,13 @@ void WinHttpDown::OnResponseDataAvailable()
     const QByteArray chunk = m_reply->readAll();
     if (chunk.isEmpty())
         return;
-    m_dataFile.write(chunk);
+    if (m_dataFile.write(chunk) != chunk.size()) {
+        // A full disk: cut back to the bytes known to be whole, so that a resume asks for the
+        // right tail, and end as a lost transfer that keeps its work files.
+        m_dataFile.resize(m_resumeOffset + m_receivedBytes);
+        end(Aborted);
+        return;
+    }
     m_receivedBytes += chunk.size();
 
     const qint64 done = m_resumeOffset + m_receivedBytes;

@@ -80,6 +80,7 @@ private slots:
     void pauseThenResumeAsksForTheTail();
     void stopThenStartBeginsAnewUnderNumberedNames();
     void lostConnectionResumes();
+    void failedWriteEndsTheTransfer();
     void ignoredRangeStartsTheDataFileAnew();
     void completeDataFileFinishesOn416();
     void resumeRecordMustMatch_data();
@@ -271,6 +272,23 @@ void tst_WinHttpDown::lostConnectionResumes()
     QCOMPARE(download.codes(), (QList<int>{ 1, 2, 3, 9 }));
     QCOMPARE(rangeOf(server), QByteArray("bytes=2500-"));
     QCOMPARE(TestFiles::read(download.path(QStringLiteral("setup.bin"))), body);
+}
+
+void tst_WinHttpDown::failedWriteEndsTheTransfer()
+{
+    MiniHttpServer server;
+    server.serve(QStringLiteral("/setup.bin"), { .body = body });
+    Download download;
+    download.control.setUrl(server.url(QStringLiteral("/setup.bin")).toString());
+    // Every write to /dev/full fails as on a full disk.
+    QVERIFY(
+        QFile::link(QStringLiteral("/dev/full"), download.path(QStringLiteral("setup.bin.dl"))));
+
+    download.control.GetStart();
+    QVERIFY(download.ended());
+    QCOMPARE(download.codes(), (QList<int>{ 1, 2, 3, 4 }));
+    QVERIFY(download.progress.isEmpty());
+    QVERIFY(!QFile::exists(download.path(QStringLiteral("setup.bin"))));
 }
 
 void tst_WinHttpDown::ignoredRangeStartsTheDataFileAnew()

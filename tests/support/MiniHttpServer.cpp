@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace {
 
@@ -152,6 +153,28 @@ void MiniHttpServer::answer(QTcpSocket *socket, const Request &request)
     }
 
     socket->write(head(status, headers, body.size()));
-    socket->write(resource.cutAfter >= 0 ? body.left(resource.cutAfter) : body);
+    if (resource.cutAfter >= 0)
+        body.truncate(resource.cutAfter);
+    if (resource.trickle > 0) {
+        trickle(socket, body, resource.trickle);
+        return;
+    }
+    socket->write(body);
     socket->disconnectFromHost();
+}
+
+void MiniHttpServer::trickle(QTcpSocket *socket, const QByteArray &body, qint64 pieceSize)
+{
+    auto *timer = new QTimer(socket);
+    timer->setInterval(20);
+    connect(timer, &QTimer::timeout, socket,
+        [socket, timer, body, pieceSize, sent = qint64(0)]() mutable {
+            socket->write(body.mid(sent, pieceSize));
+            sent += pieceSize;
+            if (sent >= body.size()) {
+                timer->stop();
+                socket->disconnectFromHost();
+            }
+        });
+    timer->start();
 }

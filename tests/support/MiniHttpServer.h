@@ -28,6 +28,8 @@ public:
         qint64 cutAfter = -1;
         // Read the request and send nothing, keeping the connection open.
         bool stall = false;
+        // Send the body this many bytes at a time, one piece every 20 ms; 0 sends it at once.
+        qint64 trickle = 0;
     };
 
     struct Request
@@ -59,6 +61,7 @@ private:
     void onNewConnection();
     void onReadyRead(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const Request &request);
+    static void trickle(QTcpSocket *socket, const QByteArray &body, qint64 pieceSize);
 
     QTcpServer m_server;
     QHash<QString, Resource> m_resources;

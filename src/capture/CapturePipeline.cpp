@@ -41,7 +41,12 @@ void CapturePipeline::handleDrop(const QMimeData *data)
         [&drop](ClipboardFormat format) { return drop.offers(format); });
     if (offersPicture) {
         // a null picture empties Pic1, so that an earlier drop's picture is not written again
-        capturePicture(drop.picture());
+        const QImage picture = drop.picture();
+        if (picture.isNull() && m_handOff && m_handOff(*data)) {
+            m_picture.setPic1(picture);
+            return;
+        }
+        capturePicture(picture);
         return;
     }
     if (drop.offers(ClipboardFormat::CF_TEXT)) {

@@ -1,6 +1,7 @@
 #include "CFileDownload.h"
 
 #include "FreeNameFile.h"
+#include "WebAddress.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -9,12 +10,6 @@
 #include <QTemporaryFile>
 
 namespace {
-
-bool isWebAddress(const QUrl &url)
-{
-    return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https")
-        && !url.host().isEmpty();
-}
 
 bool succeeded(const QNetworkReply &reply)
 {

@@ -212,7 +212,9 @@ void tst_CFileDownload::silencePastTheTimeOutEndsTheTransfer()
     clock.start();
     QVERIFY(!download.StartDownloading(m_server->url(QStringLiteral("/stall.png")).toString(),
         m_dir->filePath(QStringLiteral("stall.png"))));
-    QVERIFY(clock.elapsed() >= 300);
+    // a coarse timer may fire a little early; the default 30 s would run far past the bound
+    QVERIFY(clock.elapsed() >= 250);
+    QVERIFY(clock.elapsed() < 10000);
     QCOMPARE(folderEntries(), QStringList());
     QVERIFY(!download.fBusy());
 }

@@ -7,7 +7,7 @@
 #include <memory>
 
 // A floating window whose settings put pictures and texts into folders of a temporary folder,
-// with picture capture and four-digit running numbers.
+// with picture capture and running numbers.
 struct DownloadFixture
 {
     DownloadFixture();

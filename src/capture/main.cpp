@@ -1,3 +1,4 @@
+#include "DownloadHandOff.h"
 #include "IniLocation.h"
 #include "MainFRm.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Tolvane"));
 
     MainFRm floatingWindow(chooseIniPath(), SettingsStore::standardFolders());
+    DownloadHandOff downloads(floatingWindow);
     floatingWindow.show();
     return app.exec();
 }

@@ -8,6 +8,7 @@
 #include "Twips.h"
 #include "WindowSystem.h"
 #include "aboutt.h"
+#include "setFrm.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -24,7 +25,6 @@ constexpr int handleSideTwips = 100;
 MainFRm::MainFRm(const QString &iniFile, const SettingsStore::BuiltInFolders &builtInFolders)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , m_store(IniFile(iniFile), m_settings, builtInFolders)
-    , m_setFrm(m_settings, m_store, this)
     , m_capture(m_settings, IniFile(iniFile))
     , m_dropPicture(new DropPicture(this))
     , m_web(new PictureView(this))
@@ -67,12 +67,20 @@ MainFRm::MainFRm(const QString &iniFile, const SettingsStore::BuiltInFolders &bu
 
     m_timer2.setInterval(1000);
     connect(&m_timer2, &QTimer::timeout, this, &MainFRm::keepOnTop);
-    // off from a right click on the handle until the settings dialog is next closed
-    connect(&m_setFrm, &setFrm::closed, &m_timer2, qOverload<>(&QTimer::start));
     m_timer2.start();
 }
 
 MainFRm::~MainFRm() = default;
+
+setFrm &MainFRm::settingsDialog()
+{
+    if (!m_setFrm) {
+        m_setFrm = std::make_unique<setFrm>(m_settings, m_store, this);
+        // off from a right click on the handle until the settings dialog is next closed
+        connect(m_setFrm.get(), &setFrm::closed, &m_timer2, qOverload<>(&QTimer::start));
+    }
+    return *m_setFrm;
+}
 
 void MainFRm::Accessful()
 {
@@ -117,10 +125,11 @@ void MainFRm::showPictureView()
 
 void MainFRm::showSettings()
 {
-    m_setFrm.setWindowState(m_setFrm.windowState() & ~Qt::WindowMinimized);
-    m_setFrm.show();
-    m_setFrm.raise();
-    m_setFrm.activateWindow();
+    setFrm &dialog = settingsDialog();
+    dialog.setWindowState(dialog.windowState() & ~Qt::WindowMinimized);
+    dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
 }
 
 void MainFRm::exitSequence()

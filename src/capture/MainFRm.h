@@ -4,15 +4,17 @@
 #include "FeedbackPicture.h"
 #include "SettingsRecord.h"
 #include "SettingsStore.h"
-#include "setFrm.h"
 
 #include <QTimer>
 #include <QWidget>
+
+#include <memory>
 
 class ContextMenu;
 class DragHandle;
 class DropPicture;
 class PictureView;
+class setFrm;
 
 // The floating window: a small square without frame or task-bar entry that stays above all
 // other windows, takes drops on its drop picture and opens its menu from its handle.
@@ -29,7 +31,8 @@ public:
     DragHandle *handle() const { return m_handle; }
     DropPicture *dropPicture() const { return m_dropPicture; }
     PictureView *pictureView() const { return m_web; }
-    setFrm &settingsDialog() { return m_setFrm; }
+    // Made at its first use: the live settings record does not need it.
+    setFrm &settingsDialog();
     const FeedbackPicture &feedback() const { return m_feedback; }
     int opacity() const { return m_opacity; }
     bool isTimer2Active() const { return m_timer2.isActive(); }
@@ -53,7 +56,7 @@ private:
 
     SettingsRecord m_settings;
     SettingsStore m_store;
-    setFrm m_setFrm;
+    std::unique_ptr<setFrm> m_setFrm;
     FeedbackPicture m_feedback;
     CapturePipeline m_capture;
     QTimer m_timer2;

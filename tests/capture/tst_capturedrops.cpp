@@ -1,5 +1,6 @@
 #include "ContextMenu.h"
 #include "DropPicture.h"
+#include "setFrm.h"
 #include "MainFRm.h"
 
 #include <QApplication>

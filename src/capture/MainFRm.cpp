@@ -10,8 +10,10 @@
 #include "aboutt.h"
 #include "setFrm.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QScopedValueRollback>
 #include <QScreen>
 
 namespace {
@@ -134,12 +136,41 @@ void MainFRm::showSettings()
 
 void MainFRm::exitSequence()
 {
+    // a second close request while the question is open adds no second question
+    if (m_asking)
+        return;
     QMessageBox question(QMessageBox::Question, QStringLiteral("Tolvane Download"),
         QStringLiteral("Really quit?"), QMessageBox::Yes | QMessageBox::No, this);
     question.setDefaultButton(QMessageBox::Yes);
-    if (question.exec() != QMessageBox::Yes)
+    {
+        const QScopedValueRollback asking(m_asking, true);
+        if (question.exec() != QMessageBox::Yes)
+            return;
+    }
+    if (!m_capture.saveWaitingGathering()) {
+        QMessageBox::warning(this, QStringLiteral("Tolvane Download"),
+            QStringLiteral("The gathered text could not be saved. Tolvane Download stays open."));
         return;
+    }
     m_store.saveSet(this);
     // ends at once: no other window is asked or waited for
     QCoreApplication::exit(0);
+}
+
+void MainFRm::endSession()
+{
+    m_capture.saveWaitingGathering();
+    QCoreApplication::exit(0);
+}
+
+void MainFRm::closeEvent(QCloseEvent *event)
+{
+    if (event->spontaneous()) {
+        event->ignore();
+        exitSequence();
+        return;
+    }
+    // the application itself closes its windows as it quits, at a session's end
+    m_capture.saveWaitingGathering();
+    QWidget::closeEvent(event);
 }

@@ -44,8 +44,17 @@ public:
     // below the window's corner as the pointer lay from the handle's corner.
     QPoint menuPosition(const QPoint &inHandle) const;
 
-    // "Really quit?"; Yes stores the settings and the window's place and ends the program.
+    // "Really quit?"; Yes saves text still gathered, stores the settings and the window's place
+    // and ends the program. When the gathered text cannot be saved, it says so and stays.
     void exitSequence();
+
+    // The session ends the program: nobody is asked and, as for every end but "exit", the
+    // settings are not stored; text still gathered is saved first.
+    void endSession();
+
+protected:
+    // A close from the window manager asks as "exit" does: the window is never hidden.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void openMenu(const QPoint &inHandle);
@@ -61,6 +70,7 @@ private:
     CapturePipeline m_capture;
     QTimer m_timer2;
     int m_opacity = 250;
+    bool m_asking = false;
     DropPicture *m_dropPicture;
     PictureView *m_web;
     DragHandle *m_handle;

@@ -1,5 +1,6 @@
 #include "IniLocation.h"
 #include "MainFRm.h"
+#include "TerminationSignal.h"
 
 #include <QApplication>
 
@@ -10,6 +11,9 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Tolvane"));
 
     MainFRm floatingWindow(chooseIniPath(), SettingsStore::standardFolders());
+    TerminationSignal sessionEnd;
+    QObject::connect(
+        &sessionEnd, &TerminationSignal::received, &floatingWindow, &MainFRm::endSession);
     floatingWindow.show();
     return app.exec();
 }

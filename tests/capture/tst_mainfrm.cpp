@@ -48,6 +48,7 @@ private slots:
     void settingsDialogIsMadeAtItsFirstUse();
     void windowManagerCloseAsksAsExitDoes_data();
     void windowManagerCloseAsksAsExitDoes();
+    void closeAsTheApplicationQuitsAsksNothing_data();
     void closeAsTheApplicationQuitsAsksNothing();
     void gatheredTextIsSavedBeforeTheProgramEnds_data();
     void gatheredTextIsSavedBeforeTheProgramEnds();
@@ -382,22 +383,46 @@ void tst_MainFRm::windowManagerCloseAsksAsExitDoes()
     QCOMPARE(QFile::exists(m_iniPath), answer == QMessageBox::Yes);
 }
 
+void tst_MainFRm::closeAsTheApplicationQuitsAsksNothing_data()
+{
+    QTest::addColumn<bool>("quitEvent");
+    QTest::newRow("the window closed by the application") << false;
+    // what the session manager's "die" leads to
+    QTest::newRow("the application asked to quit") << true;
+}
+
 void tst_MainFRm::closeAsTheApplicationQuitsAsksNothing()
 {
+    QFETCH(bool, quitEvent);
     const auto window = newWindow();
     window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     gatherText(*window, QStringLiteral("Kept at the end"));
-    QTimer::singleShot(0, this, [] {
-        // nothing may wait for an answer while the session ends
-        if (QWidget *modal = QApplication::activeModalWidget())
+    // nothing may wait for an answer while the session ends
+    bool asked = false;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, this, [&asked] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            asked = true;
             modal->close();
+        }
+        QCoreApplication::exit(1);
     });
+    watchdog.start(quitEvent ? 5000 : 0);
 
-    QVERIFY(window->close());
+    if (quitEvent) {
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCOMPARE(QCoreApplication::exec(), 0);
+    } else {
+        QVERIFY(window->close());
+    }
+    QVERIFY(!asked);
     QVERIFY(!window->isVisible());
     QVERIFY(!QFile::exists(m_iniPath));
     QCOMPARE(QDir(m_dir.path()).entryList({ QStringLiteral("*.txt") }),
         QStringList{ "Kept at the end.txt" });
+    QFile::remove(m_dir.filePath(QStringLiteral("Kept at the end.txt")));
 }
 
 void tst_MainFRm::gatheredTextIsSavedBeforeTheProgramEnds_data()

@@ -103,6 +103,21 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// The ratio of the medians, and the lowest and highest ratio of one run's pair, as the spread.
+void printRatio(const char *figure, const char *unit, const std::vector<double> &program,
+    const std::vector<double> &reference)
+{
+    double lowest = program[0] / reference[0];
+    double highest = lowest;
+    for (std::size_t run = 1; run < program.size(); ++run) {
+        lowest = std::min(lowest, program[run] / reference[run]);
+        highest = std::max(highest, program[run] / reference[run]);
+    }
+    std::printf("%s: tolvane-download %.1f %s, minimal %.1f %s, ratio %.2f (runs %.2f to %.2f)\n",
+        figure, median(program), unit, median(reference), unit, median(program) / median(reference),
+        lowest, highest);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -135,10 +150,8 @@ int main(int argc, char *argv[])
     }
     XCloseDisplay(display);
 
-    std::printf("start to first paint: tolvane-download %.1f ms, minimal %.1f ms, ratio %.2f\n",
-        median(paint[0]), median(paint[1]), median(paint[0]) / median(paint[1]));
-    std::printf("idle resident memory: tolvane-download %.0f KiB, minimal %.0f KiB, ratio %.2f\n",
-        median(memory[0]), median(memory[1]), median(memory[0]) / median(memory[1]));
+    printRatio("start to first paint", "ms", paint[0], paint[1]);
+    printRatio("idle resident memory", "KiB", memory[0], memory[1]);
     std::printf("(medians of %d runs each)\n", runs);
     return 0;
 }

@@ -63,6 +63,15 @@ void CapturePipeline::saveGathering()
     m_text.saveGathering();
 }
 
+bool CapturePipeline::saveWaitingGathering()
+{
+    // a gathering is waiting from its first text until a "save" succeeds, even when a switch to
+    // automatic saving has disabled the menu item meanwhile
+    if (!m_text.newGathering())
+        m_text.saveGathering();
+    return m_text.newGathering();
+}
+
 void CapturePipeline::capturePicture(const QImage &picture)
 {
     m_picture.setPic1(picture);

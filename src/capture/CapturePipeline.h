@@ -37,6 +37,10 @@ public:
     // The menu's "save".
     void saveGathering();
 
+    // Saves text gathered since the last "save" as "save" would, before the program ends. True
+    // when nothing is left unsaved.
+    bool saveWaitingGathering();
+
 signals:
     void captured();
     void captureFailed();

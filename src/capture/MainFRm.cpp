@@ -8,12 +8,15 @@
 #include "Twips.h"
 #include "WindowSystem.h"
 #include "aboutt.h"
+#include "setFrm.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 
 namespace {
@@ -27,7 +30,6 @@ constexpr int handleSideTwips = 100;
 MainFRm::MainFRm(const QString &iniFile, const SettingsStore::BuiltInFolders &builtInFolders)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , m_store(IniFile(iniFile), m_settings, builtInFolders)
-    , m_setFrm(m_settings, m_store, this)
     , m_capture(m_settings, IniFile(iniFile))
     , m_dropPicture(new DropPicture(this))
     , m_web(new PictureView(this))
@@ -80,12 +82,20 @@ MainFRm::MainFRm(const QString &iniFile, const SettingsStore::BuiltInFolders &bu
 
     m_timer2.setInterval(1000);
     connect(&m_timer2, &QTimer::timeout, this, &MainFRm::keepOnTop);
-    // off from a right click on the handle until the settings dialog is next closed
-    connect(&m_setFrm, &setFrm::closed, &m_timer2, qOverload<>(&QTimer::start));
     m_timer2.start();
 }
 
 MainFRm::~MainFRm() = default;
+
+setFrm &MainFRm::settingsDialog()
+{
+    if (!m_setFrm) {
+        m_setFrm = std::make_unique<setFrm>(m_settings, m_store, this);
+        // off from a right click on the handle until the settings dialog is next closed
+        connect(m_setFrm.get(), &setFrm::closed, &m_timer2, qOverload<>(&QTimer::start));
+    }
+    return *m_setFrm;
+}
 
 void MainFRm::Accessful()
 {
@@ -130,20 +140,50 @@ void MainFRm::showPictureView()
 
 void MainFRm::showSettings()
 {
-    m_setFrm.setWindowState(m_setFrm.windowState() & ~Qt::WindowMinimized);
-    m_setFrm.show();
-    m_setFrm.raise();
-    m_setFrm.activateWindow();
+    setFrm &dialog = settingsDialog();
+    dialog.setWindowState(dialog.windowState() & ~Qt::WindowMinimized);
+    dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
 }
 
 void MainFRm::exitSequence()
 {
+    // a second close request while the question is open adds no second question
+    if (m_asking)
+        return;
     QMessageBox question(QMessageBox::Question, QStringLiteral("Tolvane Download"),
         QStringLiteral("Really quit?"), QMessageBox::Yes | QMessageBox::No, this);
     question.setDefaultButton(QMessageBox::Yes);
-    if (question.exec() != QMessageBox::Yes)
+    {
+        const QScopedValueRollback asking(m_asking, true);
+        if (question.exec() != QMessageBox::Yes)
+            return;
+    }
+    if (!m_capture.saveWaitingGathering()) {
+        QMessageBox::warning(this, QStringLiteral("Tolvane Download"),
+            QStringLiteral("The gathered text could not be saved. Tolvane Download stays open."));
         return;
+    }
     m_store.saveSet(this);
     // ends at once: no other window is asked or waited for
     QCoreApplication::exit(0);
+}
+
+void MainFRm::endSession()
+{
+    m_capture.saveWaitingGathering();
+    QCoreApplication::exit(0);
+}
+
+void MainFRm::closeEvent(QCloseEvent *event)
+{
+    if (event->spontaneous()) {
+        event->ignore();
+        exitSequence();
+        return;
+    }
+    // the application itself closes its windows as it quits, at a session's end
+    m_capture.saveWaitingGathering();
+    QWidget::closeEvent(event);
 }

@@ -4,10 +4,11 @@
 #include "FeedbackPicture.h"
 #include "SettingsRecord.h"
 #include "SettingsStore.h"
-#include "setFrm.h"
 
 #include <QTimer>
 #include <QWidget>
+
+#include <memory>
 
 class ContextMenu;
 class DragHandle;
@@ -16,6 +17,7 @@ class PictureView;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class setFrm;
 
 // The floating window: a small square without frame or task-bar entry that stays above all
 // other windows, takes drops on its drop picture and opens its menu from its handle.
@@ -32,7 +34,8 @@ public:
     DragHandle *handle() const { return m_handle; }
     DropPicture *dropPicture() const { return m_dropPicture; }
     PictureView *pictureView() const { return m_web; }
-    setFrm &settingsDialog() { return m_setFrm; }
+    // Made at its first use: the live settings record does not need it.
+    setFrm &settingsDialog();
     const FeedbackPicture &feedback() const { return m_feedback; }
     int opacity() const { return m_opacity; }
     CapturePipeline &capturePipeline() { return m_capture; }
@@ -51,8 +54,17 @@ public:
     // below the window's corner as the pointer lay from the handle's corner.
     QPoint menuPosition(const QPoint &inHandle) const;
 
-    // "Really quit?"; Yes stores the settings and the window's place and ends the program.
+    // "Really quit?"; Yes saves text still gathered, stores the settings and the window's place
+    // and ends the program. When the gathered text cannot be saved, it says so and stays.
     void exitSequence();
+
+    // The session ends the program: nobody is asked and, as for every end but "exit", the
+    // settings are not stored; text still gathered is saved first.
+    void endSession();
+
+protected:
+    // A close from the window manager asks as "exit" does: the window is never hidden.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void openMenu(const QPoint &inHandle);
@@ -63,11 +75,12 @@ private:
 
     SettingsRecord m_settings;
     SettingsStore m_store;
-    setFrm m_setFrm;
+    std::unique_ptr<setFrm> m_setFrm;
     FeedbackPicture m_feedback;
     CapturePipeline m_capture;
     QTimer m_timer2;
     int m_opacity = 250;
+    bool m_asking = false;
     DropPicture *m_dropPicture;
     PictureView *m_web;
     DragHandle *m_handle;

@@ -15,6 +15,8 @@ PictureView::PictureView(QWidget *parent) : QListView(parent)
     setViewMode(QListView::IconMode);
     setIconSize(QSize(thumbnailSide, thumbnailSide));
     setResizeMode(QListView::Adjust);
+    // the layout asks one item for its size, not every item of a large folder
+    setUniformItemSizes(true);
     setDragDropMode(QAbstractItemView::NoDragDrop);
     setAcceptDrops(false);
     setFrameShape(QFrame::NoFrame);
@@ -29,6 +31,9 @@ void PictureView::navigate(const QString &folder)
         m_thumbnails = new ThumbnailModel(thumbnailSide, this);
         m_thumbnails->setSourceModel(m_files);
     }
+    m_thumbnails->setDevicePixelRatio(devicePixelRatioF());
+    // reads queued for the folder shown before are no longer wanted
+    m_thumbnails->cancelPending();
     m_files->setRootPath(folder);
     const QModelIndex root = m_files->index(folder);
     // without the folder the model would offer the file system's top instead

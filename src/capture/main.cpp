@@ -1,6 +1,7 @@
 #include "DownloadHandOff.h"
 #include "IniLocation.h"
 #include "MainFRm.h"
+#include "TerminationSignal.h"
 
 #include <QApplication>
 
@@ -12,6 +13,9 @@ int main(int argc, char *argv[])
 
     MainFRm floatingWindow(chooseIniPath(), SettingsStore::standardFolders());
     DownloadHandOff downloads(floatingWindow);
+    TerminationSignal sessionEnd;
+    QObject::connect(
+        &sessionEnd, &TerminationSignal::received, &floatingWindow, &MainFRm::endSession);
     floatingWindow.show();
     return app.exec();
 }

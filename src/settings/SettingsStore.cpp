@@ -2,8 +2,11 @@
 
 #include "SettingsRecord.h"
 #include "Twips.h"
+#include "WindowPlace.h"
 #include "WindowSystem.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QWidget>
 
@@ -40,7 +43,14 @@ void SettingsStore::FormIni(QWidget *window)
     const QPoint place = WindowSystem::place(window);
     const int left = m_ini.readInt(formSection, leftKey, Twips::fromPixels(place.x(), dpi));
     const int top = m_ini.readInt(formSection, topKey, Twips::fromPixels(place.y(), dpi));
-    window->move(Twips::toPixels(left, dpi), Twips::toPixels(top, dpi));
+    // a place that hides part of the window, its handle perhaps, would leave the menu and "exit"
+    // out of reach; far-off places would also wrap in the window system's 16-bit coordinates
+    QList<QRect> screens;
+    for (const QScreen *screen : QGuiApplication::screens())
+        screens << screen->geometry();
+    window->move(WindowPlace::onScreens(
+        QRect(QPoint(Twips::toPixels(left, dpi), Twips::toPixels(top, dpi)), window->size()),
+        screens));
 
     for (const Setting setting : loadOrder)
         loadSetting(setting);

@@ -20,7 +20,8 @@ public:
 
     SettingsStore(const IniFile &ini, SettingsRecord &record, BuiltInFolders folders);
 
-    // Loads every setting and moves the window to its stored place.
+    // Loads every setting and moves the window to its stored place, or as little from it as
+    // brings the whole window onto a screen.
     void FormIni(QWidget *window);
 
     // Writes the window's place, Top first, and every setting. False when a key could not be

@@ -2,6 +2,7 @@
 
 #include "BlueLinkLabel.h"
 #include "BrowseForFolder.h"
+#include "CaptionFrame.h"
 #include "MakerSite.h"
 #include "SettingsBinding.h"
 #include "SettingsRecord.h"
@@ -12,7 +13,6 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -82,8 +82,8 @@ setFrm::setFrm(SettingsRecord &record, SettingsStore &store, QWidget *floatingWi
 
 void setFrm::createCaptureKind()
 {
-    auto *Frame1
-        = addControl<QGroupBox>(this, "Frame1", QStringLiteral("What Grab"), { 120, 0, 4095, 555 });
+    auto *Frame1 = addControl<CaptionFrame>(
+        this, "Frame1", QStringLiteral("What Grab"), { 120, 0, 4095, 555 });
     auto *kind = new QButtonGroup(this);
     kind->addButton(addControl<QRadioButton>(
                         Frame1, "Option1", QStringLiteral("Image"), { 315, 240, 1020, 240 }),
@@ -110,10 +110,10 @@ void setFrm::createCaptureKind()
 
 void setFrm::createTextRules()
 {
-    Frame4 = addControl<QGroupBox>(
+    Frame4 = addControl<CaptionFrame>(
         this, "Frame4", QStringLiteral("Save Rules"), { 120, 1080, 4080, 1950 });
 
-    auto *Frame5 = addControl<QGroupBox>(
+    auto *Frame5 = addControl<CaptionFrame>(
         Frame4, "Frame5", QStringLiteral("Save Rules"), { 240, 240, 3645, 1110 });
     auto *name = new QButtonGroup(this);
     auto *Option8 = addControl<QRadioButton>(
@@ -132,8 +132,8 @@ void setFrm::createTextRules()
     m_binding->bind(
         addControl<QLineEdit>(Frame5, "Text4", QString(), { 1800, 360, 855, 270 }), Setting::Text4);
 
-    auto *Frame6
-        = addControl<QGroupBox>(Frame4, "Frame6", QStringLiteral("Save"), { 180, 1320, 3705, 585 });
+    auto *Frame6 = addControl<CaptionFrame>(
+        Frame4, "Frame6", QStringLiteral("Save"), { 180, 1320, 3705, 585 });
     auto *save = new QButtonGroup(this);
     save->addButton(addControl<QRadioButton>(Frame6, "Option11", QStringLiteral("Manually Save"),
                         { 120, 225, 1500, 285 }),
@@ -154,7 +154,7 @@ void setFrm::createTextRules()
 void setFrm::createPictureNaming()
 {
     // lies below and right of the first size; the user enlarges the window to reach it
-    auto *Frame2 = addControl<QGroupBox>(
+    auto *Frame2 = addControl<CaptionFrame>(
         this, "Frame2", QStringLiteral("图片命名规则"), { 4680, 3960, 4320, 1950 });
     Frame2->setFont(QFont(QStringLiteral("宋体"), 9));
 
@@ -177,7 +177,7 @@ void setFrm::createPictureNaming()
     m_binding->bind(
         addControl<QLineEdit>(Frame2, "Text3", QString(), { 2970, 555, 840, 270 }), Setting::Text3);
 
-    auto *Frame3 = addControl<QGroupBox>(
+    auto *Frame3 = addControl<CaptionFrame>(
         Frame2, "Frame3", QStringLiteral("超过最大数字时"), { 660, 855, 2985, 690 });
     auto *max = new QButtonGroup(this);
     max->addButton(

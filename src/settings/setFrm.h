@@ -17,7 +17,7 @@ class SettingsStore;
 
 // The settings dialog. Its controls are the live settings record, so an edit acts at once;
 // "OK" stores the record and the floating window's place, "Cancel" reloads both from set.ini.
-// It is created hidden at start-up and from then on only shown and hidden, never destroyed.
+// It is made hidden at its first use and from then on only shown and hidden, never destroyed.
 class setFrm final : public QWidget
 {
     Q_OBJECT

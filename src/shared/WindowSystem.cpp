@@ -1,6 +1,7 @@
 #include "WindowSystem.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include <xcb/xcb.h>
@@ -16,6 +17,16 @@ xcb_connection_t *x11Connection()
     const auto *x11
         = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
+}
+
+// The window system counts device pixels. Qt keeps each screen's top left corner where the
+// window system has it and scales the screen's contents from there.
+QPoint fromDevicePixels(const QPoint &place, const QScreen *screen)
+{
+    if (!screen)
+        return place;
+    const QPoint origin = screen->geometry().topLeft();
+    return origin + (place - origin) / screen->devicePixelRatio();
 }
 
 } // namespace
@@ -41,7 +52,7 @@ QPoint place(const QWidget *window)
         return window->pos();
     const QPoint place(reply->dst_x, reply->dst_y);
     std::free(reply);
-    return place;
+    return fromDevicePixels(place, window->screen());
 }
 
 } // namespace WindowSystem

@@ -10,9 +10,10 @@ namespace WindowSystem {
 // Sends the requests Qt has queued (opacity, stacking) at once instead of at its next event.
 void flush();
 
-// The window's top left corner on the screen as the window system has it. Under a window
-// manager that reparents frameless windows Qt's own idea can lag behind (it may still say
-// 0,0); elsewhere this is QWidget::pos().
+// The window's top left corner on the screen as the window system has it, in Qt's
+// device-independent pixels like every other place in the program. Under a window manager that
+// reparents frameless windows Qt's own idea can lag behind (it may still say 0,0); elsewhere
+// this is QWidget::pos().
 QPoint place(const QWidget *window);
 
 } // namespace WindowSystem

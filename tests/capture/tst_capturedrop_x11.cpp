@@ -23,6 +23,7 @@ private slots:
     void cleanup();
     void draggedTextAndPictureBecomeFiles();
     void browserPictureWithoutPixelsIsDownloaded();
+    void gatheredTextIsSavedWhenTheSessionEndsTheProgram();
 
 private:
     // Drags from the centre of one window to the centre of the other with the left button.
@@ -232,6 +233,40 @@ void tst_CaptureDropX11::browserPictureWithoutPixelsIsDownloaded()
     QTRY_COMPARE_WITH_TIMEOUT(QDir(texts).entryList(QDir::Files).size(), 1, 5000);
     QCOMPARE(QDir(pictures).entryList(QDir::Files), QStringList{ "cat.png" });
     QCOMPARE(server.requestCount(QStringLiteral("/img/cat.png")), 1);
+}
+
+// SIGTERM, as a session's end sends it, ends the program; what was gathered by hand and not yet
+// saved is saved first, as "save" would save it.
+void tst_CaptureDropX11::gatheredTextIsSavedWhenTheSessionEndsTheProgram()
+{
+    QTemporaryDir folder;
+    const QString texts = folder.filePath(QStringLiteral("gathered"));
+    QVERIFY(QDir().mkpath(texts));
+    const QByteArray ini = "[Form]\r\nLeft= 9000\r\nTop= 6000\r\n[Settings]\r\ncapType=2\r\ntext1="
+        + texts.toUtf8() + "\r\n[textName]\r\nname=3\r\nsave=1\r\n";
+    QVERIFY(RealDisplay::startProgramCopy(m_program, folder.path(), ini));
+    const QString window = RealDisplay::findWindow(m_program.processId(), QSize(41, 41));
+    QVERIFY(!window.isEmpty());
+
+    startDragSource({ QStringLiteral("text"), QStringLiteral("Gathered line") });
+    const QString source = RealDisplay::findWindow(m_dragSource.processId(), QSize(80, 80));
+    QVERIFY(!source.isEmpty());
+    dragBetween(RealDisplay::windowGeometry(source), RealDisplay::windowGeometry(window));
+    QVERIFY(m_dragSource.waitForReadyRead(10000));
+    QCOMPARE(m_dragSource.readAllStandardOutput().trimmed(), QByteArray("dropped"));
+    QVERIFY(QDir(texts).isEmpty());
+
+    m_program.terminate();
+    QVERIFY(m_program.waitForFinished(10000));
+    QCOMPARE(m_program.exitStatus(), QProcess::NormalExit);
+    // named by the capture time
+    const QStringList saved = QDir(texts).entryList(QDir::Files);
+    QCOMPARE(saved.size(), 1);
+    QVERIFY(saved.constFirst().endsWith(QStringLiteral(".txt")));
+    const QByteArray gathered = TestFiles::read(texts + u'/' + saved.constFirst());
+    QVERIFY2(gathered.startsWith("Gathered line"), gathered.toHex().constData());
+    // only the exit sequence stores the settings
+    QCOMPARE(TestFiles::read(folder.filePath(QStringLiteral("set.ini"))), ini);
 }
 
 QTEST_MAIN(tst_CaptureDropX11)

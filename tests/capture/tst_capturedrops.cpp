@@ -1,6 +1,7 @@
 #include "ContextMenu.h"
 #include "DropPicture.h"
 #include "MainFRm.h"
+#include "setFrm.h"
 
 #include <QApplication>
 #include <QBuffer>

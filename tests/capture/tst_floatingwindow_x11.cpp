@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -27,12 +28,26 @@ private slots:
     void cleanup();
     void floatsAboveOtherWindowsAndStoresItsNewPlaceOnExit();
     void firstRunStoresThePlaceTheWindowSystemGaveIt();
+    void storedPlaceRoundTripsAtAnyScale_data();
+    void storedPlaceRoundTripsAtAnyScale();
+    void placeOffEveryScreenMovesOntoTheNearestScreen_data();
+    void placeOffEveryScreenMovesOntoTheNearestScreen();
+    void windowManagerCloseAsksAsExitDoes();
 
 private:
-    QString startProgram(const QByteArray &iniContent);
+    // Starts the program with that set.ini, on a screen scaled by that factor, and returns its
+    // 41 × 41 window once it shows.
+    QString startProgram(const QByteArray &iniContent, qreal scale = 1);
     static int stackIndex(const QString &window);
-    // Right click on the handle of the window at that place, "exit", then Yes.
-    void exitThroughTheMenu(const QString &window);
+    // Right click on the handle of the window at that place, "exit", then Yes. Away from the
+    // screen's edges the menu must open as far right of and below the window's corner as the
+    // click lay in the handle.
+    void exitThroughTheMenu(const QString &window, qreal scale = 1, bool checkMenuPlace = false);
+    // The program's question box once it shows, made the active window.
+    void waitForQuestion(const QString &window);
+    // Presses the key until the question box is gone: a key pressed in the moment the box
+    // becomes active can reach it before it takes keys.
+    void answerQuestion(const QString &key);
     QStringList programWindows() const;
     QByteArray storedIni() const;
 
@@ -61,11 +76,16 @@ void tst_FloatingWindowX11::cleanup()
 }
 
 // Starts the program with that set.ini and returns its 41 × 41 window once it shows.
-QString tst_FloatingWindowX11::startProgram(const QByteArray &iniContent)
+QString tst_FloatingWindowX11::startProgram(const QByteArray &iniContent, qreal scale)
 {
+    // the program takes its environment from this process's
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
+    const auto unscaled = qScopeGuard([] { qunsetenv("QT_SCALE_FACTOR"); });
+    QFile::remove(m_dir->filePath(QStringLiteral("tolvane-download")));
     if (!RealDisplay::startProgramCopy(m_program, m_dir->path(), iniContent))
         return {};
-    return RealDisplay::findWindow(m_program.processId(), QSize(41, 41));
+    const int side = qRound(41 * scale);
+    return RealDisplay::findWindow(m_program.processId(), QSize(side, side));
 }
 
 int tst_FloatingWindowX11::stackIndex(const QString &window)
@@ -84,21 +104,57 @@ QStringList tst_FloatingWindowX11::programWindows() const
 
 // Right click on the handle, "exit" (the last item), then Yes, the default answer to
 // "Really quit?"; each step waits until the program shows what the next one needs.
-void tst_FloatingWindowX11::exitThroughTheMenu(const QString &window)
+void tst_FloatingWindowX11::exitThroughTheMenu(
+    const QString &window, qreal scale, bool checkMenuPlace)
 {
     const QStringList before = programWindows();
-    const QPoint handle = RealDisplay::windowGeometry(window).topLeft() + QPoint(36, 3);
+    const QPoint corner = RealDisplay::windowGeometry(window).topLeft();
+    // the handle spans 33 to 39 of the window's 41 pixels; the click lies 3, 3 into it
+    const QPoint handle = corner + QPoint(36, 3) * scale;
     xdotool({ QStringLiteral("mousemove"), QString::number(handle.x()), QString::number(handle.y()),
         QStringLiteral("click"), QStringLiteral("3") });
-    QTRY_VERIFY_WITH_TIMEOUT(programWindows().size() > before.size(), 10000);
+    QStringList opened;
+    QTRY_VERIFY_WITH_TIMEOUT((opened = programWindows()).size() > before.size(), 10000);
+    for (const QString &menu : opened) {
+        if (checkMenuPlace && !before.contains(menu))
+            QCOMPARE(RealDisplay::windowGeometry(menu).topLeft(), corner + QPoint(3, 3) * scale);
+    }
 
     xdotool({ QStringLiteral("key"), QStringLiteral("Up"), QStringLiteral("Return") });
+    waitForQuestion(window);
+    xdotool({ QStringLiteral("key"), QStringLiteral("Return") });
+}
+
+void tst_FloatingWindowX11::answerQuestion(const QString &key)
+{
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        xdotool({ QStringLiteral("key"), key });
+        if (QTest::qWaitFor([this] { return programWindows().size() <= 1; }, 1500))
+            return;
+    }
+    QFAIL("the question stayed open");
+}
+
+void tst_FloatingWindowX11::waitForQuestion(const QString &window)
+{
+    QString question;
+    const auto questionShows = [&] {
+        const QStringList shown = programWindows();
+        for (const QString &candidate : shown) {
+            if (candidate != window)
+                question = candidate;
+        }
+        return !question.isEmpty();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(questionShows(), 10000);
+    // a window manager may keep the focus from a box that no key or click of the user's opened
     const auto questionIsActive = [&] {
-        const QString active = xdotool({ QStringLiteral("getactivewindow") }).trimmed();
-        return !active.isEmpty() && active != window && programWindows().contains(active);
+        if (xdotool({ QStringLiteral("getactivewindow") }).trimmed() == question)
+            return true;
+        xdotool({ QStringLiteral("windowactivate"), question });
+        return false;
     };
     QTRY_VERIFY_WITH_TIMEOUT(questionIsActive(), 10000);
-    xdotool({ QStringLiteral("key"), QStringLiteral("Return") });
 }
 
 QByteArray tst_FloatingWindowX11::storedIni() const
@@ -169,6 +225,115 @@ void tst_FloatingWindowX11::firstRunStoresThePlaceTheWindowSystemGaveIt()
         + "\r\nLeft= " + QByteArray::number(place.x() * 15) + "\r\n";
     const QByteArray stored = storedIni();
     QVERIFY2(stored.startsWith(expected), stored.constData());
+}
+
+void tst_FloatingWindowX11::storedPlaceRoundTripsAtAnyScale_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("scale 1") << 1.0;
+    QTest::newRow("scale 2") << 2.0;
+    QTest::newRow("scale 1.5") << 1.5;
+}
+
+// Twips are 1/1440 of a logical inch at any scale: three starts, each ended by "exit" without a
+// move, keep the place.
+void tst_FloatingWindowX11::storedPlaceRoundTripsAtAnyScale()
+{
+    QFETCH(qreal, scale);
+    const QByteArray place = "[Form]\r\nTop= 3000\r\nLeft= 1500\r\n";
+    QByteArray ini = place;
+    for (int start = 1; start <= 3; ++start) {
+        const QString window = startProgram(ini, scale);
+        QVERIFY(!window.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(RealDisplay::windowGeometry(window).topLeft(),
+            (QPointF(100, 200) * scale).toPoint(), 5000);
+        exitThroughTheMenu(window, scale, true);
+        QVERIFY(m_program.waitForFinished(15000));
+        ini = storedIni();
+        QVERIFY2(ini.startsWith(place), ini.constData());
+    }
+}
+
+void tst_FloatingWindowX11::placeOffEveryScreenMovesOntoTheNearestScreen_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<QByteArray>("left");
+    QTest::addColumn<QByteArray>("top");
+    QTest::addColumn<QPoint>("shownAt");
+    QTest::addColumn<QByteArray>("stored");
+
+    // the screen is 1280 × 1024 pixels; the window 41 × 41 logical pixels
+    const QByteArray huge("99999999999999999999");
+    QTest::newRow("huge") << 1.0 << huge << huge << QPoint(1239, 983)
+                          << QByteArray("Left= 18585\r\nTop= 14745\r\n");
+    QTest::newRow("huge negative")
+        << 1.0 << '-' + huge << '-' + huge << QPoint(0, 0) << QByteArray("Left= 0\r\nTop= 0\r\n");
+    QTest::newRow("handle off the right edge")
+        << 1.0 << QByteArray("18900") << QByteArray("3000") << QPoint(1239, 200)
+        << QByteArray("Left= 18585\r\nTop= 3000\r\n");
+    QTest::newRow("partly above the top")
+        << 1.0 << QByteArray("1500") << QByteArray("-150") << QPoint(100, 0)
+        << QByteArray("Left= 1500\r\nTop= 0\r\n");
+    QTest::newRow("touching the corner, used exactly")
+        << 1.0 << QByteArray("18585") << QByteArray("14745") << QPoint(1239, 983)
+        << QByteArray("Left= 18585\r\nTop= 14745\r\n");
+    // 640 × 512 logical pixels
+    QTest::newRow("huge, scale 2")
+        << 2.0 << huge << huge << QPoint(1198, 942) << QByteArray("Left= 8985\r\nTop= 7065\r\n");
+}
+
+// The handle, and with it the menu and "exit", stay within reach whatever set.ini holds.
+void tst_FloatingWindowX11::placeOffEveryScreenMovesOntoTheNearestScreen()
+{
+    QFETCH(qreal, scale);
+    QFETCH(QByteArray, left);
+    QFETCH(QByteArray, top);
+    QFETCH(QPoint, shownAt);
+    QFETCH(QByteArray, stored);
+
+    const QString window
+        = startProgram("[Form]\r\nLeft=" + left + "\r\nTop=" + top + "\r\n", scale);
+    QVERIFY(!window.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(RealDisplay::windowGeometry(window).topLeft(), shownAt, 5000);
+    exitThroughTheMenu(window, scale);
+    QVERIFY(m_program.waitForFinished(15000));
+    const QByteArray ini = storedIni();
+    QVERIFY2(ini.startsWith("[Form]\r\n" + stored), ini.constData());
+}
+
+// A close from the window manager asks "Really quit?": No keeps the window, Yes stores the
+// settings and ends the program.
+void tst_FloatingWindowX11::windowManagerCloseAsksAsExitDoes()
+{
+    const QString window = startProgram("[Form]\r\nLeft= 3000\r\nTop= 4500\r\n");
+    QVERIFY(!window.isEmpty());
+    // running: fully opaque from the first tick of Timer2 (a close sent in the very moment of
+    // mapping can go unanswered)
+    QTRY_VERIFY_WITH_TIMEOUT(
+        RealDisplay::run(QStringLiteral("xprop"),
+            { QStringLiteral("-id"), window, QStringLiteral("_NET_WM_WINDOW_OPACITY") })
+            .contains(QStringLiteral("4294967295")),
+        5000);
+    // Alt+F4 makes the window manager send the focused window WM_DELETE_WINDOW
+    const auto requestClose = [&] {
+        xdotool({ QStringLiteral("windowactivate"), QStringLiteral("--sync"), window });
+        xdotool({ QStringLiteral("key"), QStringLiteral("alt+F4") });
+    };
+
+    requestClose();
+    waitForQuestion(window);
+    answerQuestion(QStringLiteral("Escape"));
+    QCOMPARE(programWindows(), QStringList{ window });
+    QVERIFY(!m_program.waitForFinished(500));
+    QCOMPARE(storedIni(), QByteArray("[Form]\r\nLeft= 3000\r\nTop= 4500\r\n"));
+
+    requestClose();
+    waitForQuestion(window);
+    answerQuestion(QStringLiteral("Return"));
+    QVERIFY(m_program.waitForFinished(15000));
+    QCOMPARE(m_program.exitStatus(), QProcess::NormalExit);
+    const QByteArray ini = storedIni();
+    QVERIFY2(ini.startsWith("[Form]\r\nLeft= 3000\r\nTop= 4500\r\n[Settings]"), ini.constData());
 }
 
 QTEST_GUILESS_MAIN(tst_FloatingWindowX11)

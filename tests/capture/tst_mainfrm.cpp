@@ -4,12 +4,19 @@
 #include "MainFRm.h"
 #include "PictureView.h"
 #include "TestFiles.h"
+#include "setFrm.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
+#include <QSpontaneKeyEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -38,11 +45,22 @@ private slots:
     void aboutOpensOneAboutWindow();
     void exitAnsweredNoStoresNothing();
     void exitAnsweredYesStoresThePlace();
+    void settingsDialogIsMadeAtItsFirstUse();
+    void windowManagerCloseAsksAsExitDoes_data();
+    void windowManagerCloseAsksAsExitDoes();
+    void closeAsTheApplicationQuitsAsksNothing_data();
+    void closeAsTheApplicationQuitsAsksNothing();
+    void gatheredTextIsSavedBeforeTheProgramEnds_data();
+    void gatheredTextIsSavedBeforeTheProgramEnds();
+    void exitSaysSoAndStaysWhenTheGatheringCannotBeSaved();
 
 private:
     std::unique_ptr<MainFRm> newWindow();
     // Answers the next modal message box with the given button, after checking its make-up.
     void answerQuestion(QMessageBox::StandardButton answer);
+    // Drops a text on the drop picture in manual save mode, gathering it.
+    static void gatherText(MainFRm &window, const QString &text);
+    static int setFrmCount();
     QByteArray iniContent() const;
 
     QTemporaryDir m_dir;
@@ -52,6 +70,11 @@ private:
 
 void tst_MainFRm::init()
 {
+    // "exit" and the session's end end the application's event loop, which keeps every later
+    // event loop (the question's) from running until the application's loop runs again
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+
     m_iniPath = m_dir.filePath(QStringLiteral("set.ini"));
     QFile::remove(m_iniPath);
     m_questionSeen = false;
@@ -291,6 +314,186 @@ void tst_MainFRm::exitAnsweredYesStoresThePlace()
     window->exitSequence();
     QVERIFY(m_questionSeen);
     QVERIFY(iniContent().startsWith("[Form]\r\nTop= 600\r\nLeft=-300\r\n[Settings]\r\n"));
+}
+
+void tst_MainFRm::gatherText(MainFRm &window, const QString &text)
+{
+    window.settings().setCode(Setting::Save, int(SaveMode::Manual));
+    window.settings().setCode(Setting::CapType, int(CaptureKind::Text));
+    window.settings().setCode(Setting::TextNameRule, int(TextRule::FirstLine));
+    QMimeData data;
+    data.setText(text);
+    const QPoint centre = window.dropPicture()->rect().center();
+    QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.dropPicture(), &enter);
+    QDropEvent drop(QPointF(centre), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.dropPicture(), &drop);
+    QVERIFY(drop.isAccepted());
+    QVERIFY(window.menu()->saveText()->isEnabled());
+}
+
+int tst_MainFRm::setFrmCount()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return int(std::count_if(windows.cbegin(), windows.cend(),
+        [](const QWidget *window) { return qobject_cast<const setFrm *>(window); }));
+}
+
+void tst_MainFRm::settingsDialogIsMadeAtItsFirstUse()
+{
+    QVERIFY(TestFiles::write(m_iniPath, "[Settings]\r\ncapType=2\r\ntext1=/stored\r\n"));
+    const auto window = newWindow();
+    QCOMPARE(setFrmCount(), 0);
+    // the live record holds the stored settings all the same
+    QCOMPARE(window->settings().captureKind(), CaptureKind::Text);
+    QCOMPARE(window->settings().textFolder(), QStringLiteral("/stored"));
+
+    window->menu()->settings()->trigger();
+    QCOMPARE(setFrmCount(), 1);
+    auto *folder = window->settingsDialog().findChild<QLineEdit *>(QStringLiteral("Text1"));
+    QVERIFY(folder);
+    QCOMPARE(folder->text(), QStringLiteral("/stored"));
+    window->menu()->settings()->trigger();
+    QCOMPARE(setFrmCount(), 1);
+}
+
+void tst_MainFRm::windowManagerCloseAsksAsExitDoes_data()
+{
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::newRow("No") << QMessageBox::No;
+    QTest::newRow("Yes") << QMessageBox::Yes;
+}
+
+void tst_MainFRm::windowManagerCloseAsksAsExitDoes()
+{
+    QFETCH(QMessageBox::StandardButton, answer);
+    const auto window = newWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+
+    answerQuestion(answer);
+    // as the window system delivers it
+    QCloseEvent close;
+    QSpontaneKeyEvent::setSpontaneous(&close);
+    QApplication::instance()->notify(window.get(), &close);
+
+    QVERIFY(m_questionSeen);
+    QVERIFY(!close.isAccepted());
+    QVERIFY(window->isVisible());
+    QCOMPARE(QFile::exists(m_iniPath), answer == QMessageBox::Yes);
+}
+
+void tst_MainFRm::closeAsTheApplicationQuitsAsksNothing_data()
+{
+    QTest::addColumn<bool>("quitEvent");
+    QTest::newRow("the window closed by the application") << false;
+    // what the session manager's "die" leads to
+    QTest::newRow("the application asked to quit") << true;
+}
+
+void tst_MainFRm::closeAsTheApplicationQuitsAsksNothing()
+{
+    QFETCH(bool, quitEvent);
+    const auto window = newWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    gatherText(*window, QStringLiteral("Kept at the end"));
+    // nothing may wait for an answer while the session ends
+    bool asked = false;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, this, [&asked] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            asked = true;
+            modal->close();
+        }
+        QCoreApplication::exit(1);
+    });
+    watchdog.start(quitEvent ? 5000 : 0);
+
+    if (quitEvent) {
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCOMPARE(QCoreApplication::exec(), 0);
+    } else {
+        QVERIFY(window->close());
+    }
+    QVERIFY(!asked);
+    QVERIFY(!window->isVisible());
+    QVERIFY(!QFile::exists(m_iniPath));
+    QCOMPARE(QDir(m_dir.path()).entryList({ QStringLiteral("*.txt") }),
+        QStringList{ "Kept at the end.txt" });
+    QFile::remove(m_dir.filePath(QStringLiteral("Kept at the end.txt")));
+}
+
+void tst_MainFRm::gatheredTextIsSavedBeforeTheProgramEnds_data()
+{
+    QTest::addColumn<bool>("throughExit");
+    QTest::newRow("exit, Yes") << true;
+    QTest::newRow("the session ends") << false;
+}
+
+void tst_MainFRm::gatheredTextIsSavedBeforeTheProgramEnds()
+{
+    QFETCH(bool, throughExit);
+    const auto window = newWindow();
+    QTemporaryDir texts;
+    window->settings().setText(Setting::Text1, texts.path());
+    gatherText(*window, QStringLiteral("First line"));
+    gatherText(*window, QStringLiteral("second"));
+    // a switch to automatic saving disables "save" but leaves the gathering waiting
+    window->settings().setCode(Setting::Save, int(SaveMode::Automatic));
+
+    if (throughExit) {
+        answerQuestion(QMessageBox::Yes);
+        window->exitSequence();
+        QVERIFY(m_questionSeen);
+        QVERIFY(QFile::exists(m_iniPath));
+    } else {
+        window->endSession();
+        QVERIFY(!QFile::exists(m_iniPath));
+    }
+    QCOMPARE(QDir(texts.path()).entryList(QDir::Files), QStringList{ "First line.txt" });
+    const QString saved = texts.filePath(QStringLiteral("First line.txt"));
+    QVERIFY(TestFiles::read(saved).startsWith("First line"));
+    QVERIFY(TestFiles::read(saved).contains("second"));
+    QVERIFY(!window->menu()->saveText()->isEnabled());
+}
+
+void tst_MainFRm::exitSaysSoAndStaysWhenTheGatheringCannotBeSaved()
+{
+    const auto window = newWindow();
+    gatherText(*window, QStringLiteral("Not lost"));
+    // a folder that cannot be made: its parent is a file
+    QVERIFY(TestFiles::write(m_dir.filePath(QStringLiteral("plain")), "file"));
+    window->settings().setText(Setting::Text1, m_dir.filePath(QStringLiteral("plain/texts")));
+
+    // Yes to the question, then OK to whatever follows it
+    QStringList shown;
+    QTimer answering;
+    answering.setInterval(10);
+    connect(&answering, &QTimer::timeout, this, [&shown] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        shown << box->text();
+        box->button(shown.size() == 1 ? QMessageBox::Yes : QMessageBox::Ok)->click();
+    });
+    answering.start();
+    window->exitSequence();
+    answering.stop();
+
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown.constFirst(), QStringLiteral("Really quit?"));
+    QVERIFY2(shown.constLast().contains(QStringLiteral("could not be saved")),
+        qPrintable(shown.constLast()));
+    QVERIFY(!QFile::exists(m_iniPath));
+    // still waiting, to be saved once the folder is fixed
+    QVERIFY(window->menu()->saveText()->isEnabled());
+    window->settings().setText(Setting::Text1, m_dir.path());
+    answerQuestion(QMessageBox::Yes);
+    window->exitSequence();
+    QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("Not lost.txt"))));
+    QVERIFY(QFile::exists(m_iniPath));
 }
 
 QTEST_MAIN(tst_MainFRm)

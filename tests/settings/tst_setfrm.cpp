@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -40,6 +41,8 @@ private slots:
     void controls();
     void captureLayout_data();
     void captureLayout();
+    void controlsLieInsideTheirFramesBorder_data();
+    void controlsLieInsideTheirFramesBorder();
     void editReachesRecordAtOnce_data();
     void editReachesRecordAtOnce();
     void loadShowsInControls();
@@ -82,6 +85,41 @@ namespace {
 int px(int twips)
 {
     return Twips::toPixels(twips, 96.0);
+}
+
+// The rectangle within the frame's drawn border lines, found in the frame's own drawing: the
+// rows and columns that are mostly line, outermost groups of them.
+QRect insideDrawnBorder(QGroupBox *frame)
+{
+    QImage drawn(frame->size(), QImage::Format_RGB32);
+    const QRgb background = frame->palette().color(frame->backgroundRole()).rgb();
+    drawn.fill(background);
+    frame->render(&drawn, QPoint(), QRegion(), {});
+
+    const auto isLine = [&](int at, bool row) {
+        const int length = row ? drawn.width() : drawn.height();
+        int marked = 0;
+        for (int along = 0; along < length; ++along)
+            marked += (row ? drawn.pixel(along, at) : drawn.pixel(at, along)) != background;
+        return marked * 10 >= length * (row ? 5 : 4);
+    };
+    const auto edges = [&](bool row) {
+        const int count = row ? drawn.height() : drawn.width();
+        int first = 0;
+        while (first < count && !isLine(first, row))
+            ++first;
+        while (first + 1 < count && isLine(first + 1, row))
+            ++first;
+        int last = count - 1;
+        while (last >= 0 && !isLine(last, row))
+            --last;
+        while (last > 0 && isLine(last - 1, row))
+            --last;
+        return std::pair(first, last);
+    };
+    const auto [top, bottom] = edges(true);
+    const auto [left, right] = edges(false);
+    return QRect(QPoint(left + 1, top + 1), QPoint(right - 1, bottom - 1));
 }
 
 QString caption(const QWidget *control)
@@ -281,6 +319,52 @@ void tst_setFrm::captureLayout_data()
     QTest::newRow("user chooses Text") << true << int(CaptureKind::Text);
     QTest::newRow("set.ini gives Image") << false << int(CaptureKind::Picture);
     QTest::newRow("set.ini gives Text") << false << int(CaptureKind::Text);
+}
+
+void tst_setFrm::controlsLieInsideTheirFramesBorder_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("enlarged");
+    QTest::newRow("Text layout") << int(CaptureKind::Text) << false;
+    QTest::newRow("Image layout") << int(CaptureKind::Picture) << false;
+    QTest::newRow("enlarged, Text layout") << int(CaptureKind::Text) << true;
+}
+
+// The places are those of frames whose border runs through the middle of their caption.
+void tst_setFrm::controlsLieInsideTheirFramesBorder()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, enlarged);
+    m_record->setCode(Setting::CapType, kind);
+    showDialog();
+    if (enlarged)
+        m_dialog->resize(px(9300), px(6200));
+
+    const QList<QGroupBox *> frames = m_dialog->findChildren<QGroupBox *>();
+    QCOMPARE(frames.size(), 6);
+    for (QGroupBox *frame : frames) {
+        if (!frame->isVisibleTo(m_dialog.get()))
+            continue;
+        const QRect inside = insideDrawnBorder(frame);
+        QVERIFY2(inside.isValid() && inside.top() > 0 && inside.bottom() < frame->height() - 1,
+            qPrintable(frame->objectName()));
+        for (const QWidget *control : frame->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (!control->isVisibleTo(frame))
+                continue;
+            QVERIFY2(inside.contains(control->geometry()),
+                qPrintable(QStringLiteral("%1 at %2,%3 %4×%5 in %6 within %7,%8 to %9,%10")
+                               .arg(control->objectName())
+                               .arg(control->x())
+                               .arg(control->y())
+                               .arg(control->width())
+                               .arg(control->height())
+                               .arg(frame->objectName())
+                               .arg(inside.left())
+                               .arg(inside.top())
+                               .arg(inside.right())
+                               .arg(inside.bottom())));
+        }
+    }
 }
 
 void tst_setFrm::captureLayout()

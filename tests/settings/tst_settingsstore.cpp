@@ -4,6 +4,8 @@
 #include "TestFiles.h"
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -23,8 +25,9 @@ private slots:
     void textsAreTrimmed();
     void saveSetWritesTheFileFromScratch();
     void saveSetKeepsForeignLinesAndUpdatesInPlace();
-    void negativePlaceRoundTrips();
-    void placeOutsideEveryScreenIsAppliedUnchanged();
+    void negativePlaceIsWrittenWithAMinusSign();
+    void storedPlaceIsBroughtOntoTheScreen_data();
+    void storedPlaceIsBroughtOntoTheScreen();
 
 private:
     void writeFile(const QByteArray &content);
@@ -40,6 +43,7 @@ void tst_SettingsStore::init()
 {
     m_path = m_dir.filePath(QStringLiteral("set.ini"));
     QFile::remove(m_path);
+    m_window.setFixedSize(41, 41);
     m_window.move(100, 200);
 }
 
@@ -204,24 +208,44 @@ void tst_SettingsStore::saveSetKeepsForeignLinesAndUpdatesInPlace()
     QCOMPARE(content.count("[Form]"), 0);
 }
 
-void tst_SettingsStore::negativePlaceRoundTrips()
+void tst_SettingsStore::negativePlaceIsWrittenWithAMinusSign()
 {
     SettingsRecord record;
     m_window.move(-30, 7);
     QVERIFY(store(record).saveSet(&m_window));
     QVERIFY(fileContent().startsWith("[Form]\r\nTop= 105\r\nLeft=-450\r\n"));
-
-    m_window.move(0, 0);
-    store(record).FormIni(&m_window);
-    QCOMPARE(m_window.pos(), QPoint(-30, 7));
 }
 
-void tst_SettingsStore::placeOutsideEveryScreenIsAppliedUnchanged()
+void tst_SettingsStore::storedPlaceIsBroughtOntoTheScreen_data()
 {
-    writeFile("[Form]\r\nLeft= 900000\r\nTop=-900000\r\n");
+    QTest::addColumn<QByteArray>("place");
+    QTest::addColumn<QPoint>("expected");
+
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const int right = screen.right() - 40;
+    const int bottom = screen.bottom() - 40;
+    QTest::newRow("on the screen") << QByteArray("Left= 1500\r\nTop= 3000") << QPoint(100, 200);
+    QTest::newRow("in the corner")
+        << "Left= " + QByteArray::number(right * 15) + "\r\nTop= " + QByteArray::number(bottom * 15)
+        << QPoint(right, bottom);
+    QTest::newRow("partly left of the screen")
+        << QByteArray("Left=-450\r\nTop= 105") << QPoint(0, 7);
+    QTest::newRow("far off") << QByteArray("Left= 900000\r\nTop=-900000") << QPoint(right, 0);
+    QTest::newRow("beyond every number")
+        << QByteArray("Left= 99999999999999999999\r\nTop= 99999999999999999999")
+        << QPoint(right, bottom);
+    QTest::newRow("beyond every negative number")
+        << QByteArray("Left=-99999999999999999999\r\nTop=-99999999999999999999") << QPoint(0, 0);
+}
+
+void tst_SettingsStore::storedPlaceIsBroughtOntoTheScreen()
+{
+    QFETCH(QByteArray, place);
+    QFETCH(QPoint, expected);
+    writeFile("[Form]\r\n" + place + "\r\n");
     SettingsRecord record;
     store(record).FormIni(&m_window);
-    QCOMPARE(m_window.pos(), QPoint(60000, -60000));
+    QCOMPARE(m_window.pos(), expected);
 }
 
 QTEST_MAIN(tst_SettingsStore)

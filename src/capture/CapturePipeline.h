@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QObject>
 
+class DroppedData;
 class IniFile;
 class SettingsRecord;
 
@@ -32,6 +33,7 @@ signals:
     void saveEnabledChanged(bool enabled);
 
 private:
+    void captureText(const DroppedData &drop);
     void capturePicture(const QImage &picture);
 
     const SettingsRecord &m_settings;

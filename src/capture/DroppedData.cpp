@@ -8,6 +8,7 @@ namespace {
 
 const QString plainText = QStringLiteral("text/plain");
 const QString plainUtf8Text = QStringLiteral("text/plain;charset=utf-8");
+const QString qtImage = QStringLiteral("application/x-qt-image");
 const QString octetStream = QStringLiteral("application/octet-stream");
 const QString mozNativeImage = QStringLiteral("application/x-moz-nativeimage");
 const QString wmf = QStringLiteral("image/x-wmf");
@@ -27,9 +28,36 @@ const QStringList &rasterTypes()
     return types;
 }
 
+// Qt's default limit (128 MiB) refuses camera photos of 36 megapixels and more; a picture whose
+// header claims more than this is refused before anything is allocated for it.
+constexpr qint64 largestPictureBytes = qint64(100'000'000) * 4;
+
+bool mirrorsLocalFiles(const QList<QUrl> &urls, const QByteArray &text)
+{
+    QStringList files;
+    for (const QUrl &url : urls) {
+        if (!url.isLocalFile())
+            return false;
+        files << url.toLocalFile() << url.toString() << QString::fromLatin1(url.toEncoded());
+    }
+    const QStringList lines = QString::fromUtf8(text).split(u'\n', Qt::SkipEmptyParts);
+    return std::all_of(lines.cbegin(), lines.cend(), [&files](const QString &line) {
+        const QString entry = line.trimmed();
+        return entry.isEmpty() || files.contains(entry);
+    });
+}
+
 } // namespace
 
-DroppedData::DroppedData(const QMimeData &data) : m_data(data) { }
+DroppedData::DroppedData(const QMimeData &data) : m_data(data)
+{
+    // decoding happens inside QMimeData too, so the limit is set before any data is read
+    static const bool limitRaised = [] {
+        QImageReader::setAllocationLimit(int((largestPictureBytes + (1 << 20) - 1) >> 20));
+        return true;
+    }();
+    Q_UNUSED(limitRaised);
+}
 
 bool DroppedData::offers(ClipboardFormat format) const
 {
@@ -41,7 +69,7 @@ bool DroppedData::offers(ClipboardFormat format) const
     case ClipboardFormat::CF_METAFILEPICT:
         return m_data.hasFormat(wmf);
     case ClipboardFormat::CF_DIB:
-        return m_data.hasImage() || offersRasterType() || !streamPicture().isNull();
+        return m_data.hasFormat(qtImage) || offersRasterType() || !streamPicture().isNull();
     case ClipboardFormat::CF_ENHMETAFILE:
         return m_data.hasFormat(emf);
     }
@@ -50,7 +78,9 @@ bool DroppedData::offers(ClipboardFormat format) const
 
 QImage DroppedData::picture() const
 {
-    if (m_data.hasImage()) {
+    // a picture from a Qt program: asked for as such, it is read once, not once for each of the
+    // many image types that Qt offers beside it
+    if (m_data.hasFormat(qtImage)) {
         const QImage image = qvariant_cast<QImage>(m_data.imageData());
         if (!image.isNull())
             return image;
@@ -66,9 +96,10 @@ QImage DroppedData::picture() const
     return streamPicture();
 }
 
-QString DroppedData::text() const
+const QByteArray &DroppedData::text() const
 {
-    return offers(ClipboardFormat::CF_TEXT) ? m_data.text() : QString();
+    static const QByteArray none;
+    return offers(ClipboardFormat::CF_TEXT) ? textBytes() : none;
 }
 
 bool DroppedData::offersPlainText() const
@@ -80,19 +111,9 @@ bool DroppedData::offersPlainText() const
 // File managers put a text copy of the dragged files' paths (or URLs) beside the file list.
 bool DroppedData::textMirrorsLocalFiles() const
 {
-    if (!m_data.hasUrls())
-        return false;
-    QStringList files;
-    for (const QUrl &url : m_data.urls()) {
-        if (!url.isLocalFile())
-            return false;
-        files << url.toLocalFile() << url.toString() << QString::fromLatin1(url.toEncoded());
-    }
-    const QStringList lines = m_data.text().split(u'\n', Qt::SkipEmptyParts);
-    return std::all_of(lines.cbegin(), lines.cend(), [&files](const QString &line) {
-        const QString entry = line.trimmed();
-        return entry.isEmpty() || files.contains(entry);
-    });
+    if (!m_textMirrorsLocalFiles)
+        m_textMirrorsLocalFiles = m_data.hasUrls() && mirrorsLocalFiles(m_data.urls(), textBytes());
+    return *m_textMirrorsLocalFiles;
 }
 
 bool DroppedData::offersRasterType() const
@@ -100,6 +121,14 @@ bool DroppedData::offersRasterType() const
     const QStringList &types = rasterTypes();
     return std::any_of(types.cbegin(), types.cend(),
         [this](const QString &type) { return m_data.hasFormat(type); });
+}
+
+// The bytes themselves, the type that names its encoding first; Qt takes both as UTF-8.
+const QByteArray &DroppedData::textBytes() const
+{
+    if (!m_textBytes)
+        m_textBytes = m_data.data(m_data.hasFormat(plainUtf8Text) ? plainUtf8Text : plainText);
+    return *m_textBytes;
 }
 
 const QImage &DroppedData::streamPicture() const

@@ -1,6 +1,7 @@
 #include "IniFile.h"
 #include "PictureCapture.h"
 #include "SettingsRecord.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -192,7 +193,8 @@ void tst_PictureCapture::aPictureThatCannotBeWrittenStillUsesUpItsNumber_data()
     QTest::addColumn<QString>("folder");
 
     QTest::newRow("empty holder") << false << "pictures";
-    QTest::newRow("missing folder") << true << "missing";
+    // a file stands where the folder would have to be made
+    QTest::newRow("folder that cannot be made") << true << "blocked/pictures";
 }
 
 void tst_PictureCapture::aPictureThatCannotBeWrittenStillUsesUpItsNumber()
@@ -202,6 +204,7 @@ void tst_PictureCapture::aPictureThatCannotBeWrittenStillUsesUpItsNumber()
 
     m_settings->setCode(Setting::PicRule, int(PictureRule::RunningNumber));
     m_settings->setText(Setting::Text3, QStringLiteral("999"));
+    QVERIFY(TestFiles::write(m_dir->filePath(QStringLiteral("blocked")), "a file"));
     m_settings->setText(Setting::Text6, m_dir->filePath(folder));
     const auto capture = newCapture();
     if (!withPicture)

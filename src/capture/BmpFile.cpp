@@ -33,7 +33,8 @@ QByteArray trueColourHeader(const QImage &image, quint32 pixelBytes)
     put<quint32>(header, fileHeaderSize + infoHeaderSize);
     put<quint32>(header, infoHeaderSize);
     put<qint32>(header, image.width());
-    put<qint32>(header, image.height());
+    // a negative height: the rows run top-down, as they lie in the picture's memory
+    put<qint32>(header, -image.height());
     put<quint16>(header, 1); // planes
     put<quint16>(header, 32); // bits a pixel
     put<quint32>(header, 0); // BI_RGB: no compression
@@ -73,23 +74,23 @@ bool writeGathered(int fd, std::vector<iovec> pieces)
     return true;
 }
 
-// Rows bottom-up, BGRX bytes: what a 32-bit Format_RGB32 or Format_ARGB32 row already holds on
-// a little-endian machine, so the rows go out from the picture's own memory.
+// Rows top-down, BGRX bytes: what a 32-bit Format_RGB32 or Format_ARGB32 row already holds on a
+// little-endian machine, so the rows go out from the picture's own memory, in its own order.
 bool writeTrueColour(const QImage &image, QFileDevice &file)
 {
     const qint64 rowBytes = qint64(image.width()) * 4;
     const qint64 pixelBytes = rowBytes * image.height();
-    if (fileHeaderSize + infoHeaderSize + pixelBytes > qint64(UINT32_MAX))
+    if (fileHeaderSize + infoHeaderSize + pixelBytes > qint64(UINT32_MAX) || file.handle() < 0)
         return false;
     QByteArray header = trueColourHeader(image, quint32(pixelBytes));
-    if (file.handle() < 0)
-        return false;
 
-    std::vector<iovec> pieces;
-    pieces.reserve(size_t(image.height()) + 1);
-    pieces.push_back({ header.data(), size_t(header.size()) });
-    for (int y = image.height() - 1; y >= 0; --y)
-        pieces.push_back({ const_cast<uchar *>(image.constScanLine(y)), size_t(rowBytes) });
+    std::vector<iovec> pieces{ { header.data(), size_t(header.size()) } };
+    if (image.bytesPerLine() == rowBytes) {
+        pieces.push_back({ const_cast<uchar *>(image.constBits()), size_t(pixelBytes) });
+    } else {
+        for (int y = 0; y < image.height(); ++y)
+            pieces.push_back({ const_cast<uchar *>(image.constScanLine(y)), size_t(rowBytes) });
+    }
     return writeGathered(file.handle(), std::move(pieces));
 }
 

@@ -12,12 +12,6 @@ namespace {
 
 constexpr QByteArrayView lineBreak("\r\n");
 
-// Valid UTF-8 stays as it came; anything else becomes what Qt's own decoding makes of it.
-QByteArray validUtf8(const QByteArray &bytes)
-{
-    return QByteArrayView(bytes).isValidUtf8() ? bytes : QString::fromUtf8(bytes).toUtf8();
-}
-
 } // namespace
 
 TextCapture::TextCapture(const SettingsRecord &settings, CaptureClock clock, QObject *parent)
@@ -29,7 +23,7 @@ void TextCapture::capText(const QByteArray &utf8)
     if (m_settings.saveMode() == SaveMode::Manual) {
         if (m_newGathering)
             m_Text1.clear();
-        m_Text1 += validUtf8(utf8);
+        m_Text1 += utf8;
         m_Text1 += lineBreak;
         emit captured();
         m_newGathering = false;
@@ -42,12 +36,11 @@ void TextCapture::capText(const QByteArray &utf8)
 
 bool TextCapture::SaveTextFile(const QByteArray &utf8)
 {
-    const QByteArray text = validUtf8(utf8);
-    const std::optional<QString> name = chooseName(text);
+    const std::optional<QString> name = chooseName(utf8);
     const bool written = name
         && FreeNameFile::write(m_settings.textFolder(), CheckFileName(*name),
-            QStringLiteral(".txt"), [&text](QFileDevice &file) {
-                return file.write(text) == text.size()
+            QStringLiteral(".txt"), [&utf8](QFileDevice &file) {
+                return file.write(utf8) == utf8.size()
                     && file.write(lineBreak.data(), lineBreak.size()) == lineBreak.size();
             }).has_value();
     if (written)

@@ -25,7 +25,9 @@ public:
     bool newGathering() const { return m_newGathering; }
     bool isSaveEnabled() const { return m_saveEnabled; }
 
-    // utf8 is a dropped text's bytes; bytes that are not UTF-8 are taken as Qt decodes them.
+    // utf8 is a dropped text's bytes. They are gathered and written as they came, even where
+    // they are not UTF-8 (a name taken from them shows U+FFFD there): checking 10 MiB costs more
+    // than writing it, and replacing would lose the source's own bytes.
     void capText(const QByteArray &utf8);
     void capText(const QString &txt) { capText(txt.toUtf8()); }
 

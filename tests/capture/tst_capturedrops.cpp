@@ -318,7 +318,8 @@ void tst_CaptureDrops::aLargeCameraPictureIsCaptured()
     QCOMPARE(file.size(), 54 + qint64(8000) * 4500 * 4);
     const QByteArray header = file.read(54);
     QCOMPARE(qFromLittleEndian<qint32>(header.constData() + 18), 8000);
-    QCOMPARE(qFromLittleEndian<qint32>(header.constData() + 22), 4500);
+    // rows top-down, as they lie in memory
+    QCOMPARE(qFromLittleEndian<qint32>(header.constData() + 22), -4500);
     QVERIFY(file.seek(54));
     QCOMPARE(file.read(4), QByteArray("\x32\x64\xC8\xFF", 4));
 }

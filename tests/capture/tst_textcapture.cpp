@@ -179,12 +179,10 @@ void tst_TextCapture::writesTheDroppedBytesAsTheyCame_data()
                            << QByteArray("caf\xC3\xA9 \xF0\x9F\x98\x80\nnext\r\n");
     QTest::newRow("byte-order mark and NUL stay")
         << QByteArray("\xEF\xBB\xBFx\0y", 6) << QByteArray("\xEF\xBB\xBFx\0y\r\n", 8);
-    QTest::newRow("not UTF-8: decoded as Qt decodes it") << QByteArray("a\xFF"
-                                                                       "b")
-                                                         << QByteArray("a\xEF\xBF\xBD"
-                                                                       "b\r\n");
+    // bytes in a source's own encoding are kept, not replaced: nothing of the text is lost
+    QTest::newRow("not UTF-8") << QByteArray("caf\xE9 a\xFF") << QByteArray("caf\xE9 a\xFF\r\n");
     QTest::newRow("cut within a character")
-        << QByteArray("ab\xE4\xB8") << QByteArray("ab\xEF\xBF\xBD\xEF\xBF\xBD\r\n");
+        << QByteArray("ab\xE4\xB8") << QByteArray("ab\xE4\xB8\r\n");
 }
 
 void tst_TextCapture::writesTheDroppedBytesAsTheyCame()

@@ -17,12 +17,16 @@ private slots:
     void initTestCase();
     void cleanup();
     void draggedTextAndPictureBecomeFiles();
+    void theFirstDropsInAFreshHomeAreKept();
 
 private:
     // Drags from the centre of one window to the centre of the other with the left button.
     static void dragBetween(const QRect &from, const QRect &to);
     void startDragSource(const QStringList &arguments);
     void endDragSource();
+    // Drags from a new drag source (started with these arguments) onto the window; true when the
+    // source saw its drag dropped.
+    bool dragOnto(const QRect &target, const QStringList &arguments);
 
     QTemporaryDir m_dir;
     QProcess m_program;
@@ -121,6 +125,57 @@ void tst_CaptureDropX11::draggedTextAndPictureBecomeFiles()
     QCOMPARE(picture.size(), QSize(30, 20));
     QCOMPARE(picture.pixel(15, 10), QColor(0x1e, 0x90, 0xff).rgb());
     QCOMPARE(QDir(texts).entryList(QDir::Files), QStringList{ "Dragged line.txt" });
+}
+
+bool tst_CaptureDropX11::dragOnto(const QRect &target, const QStringList &arguments)
+{
+    endDragSource();
+    startDragSource(arguments);
+    const QString source = RealDisplay::findWindow(m_dragSource.processId(), QSize(80, 80));
+    if (source.isEmpty())
+        return false;
+    dragBetween(RealDisplay::windowGeometry(source), target);
+    return m_dragSource.waitForReadyRead(10000)
+        && m_dragSource.readAllStandardOutput().trimmed() == "dropped";
+}
+
+void tst_CaptureDropX11::theFirstDropsInAFreshHomeAreKept()
+{
+    // a new user's home: no Documents or Pictures folder, and no folders in set.ini, so the
+    // built-in ones apply
+    const QString home = m_dir.filePath(QStringLiteral("fresh home"));
+    const QString folder = m_dir.filePath(QStringLiteral("fresh program"));
+    QVERIFY(QDir().mkpath(home));
+    QVERIFY(QDir().mkpath(folder));
+    const QByteArray savedHome = qgetenv("HOME");
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home));
+    qunsetenv("XDG_CONFIG_HOME");
+    const bool started = RealDisplay::startProgramCopy(m_program, folder,
+        "[Form]\r\nLeft= 9000\r\nTop= 6000\r\n[Settings]\r\ncapType=1\r\n[picName]\r\nrule=2\r\n"
+        "text3=99999\r\n[textName]\r\nname=1\r\nsave=2\r\n");
+    qputenv("HOME", savedHome);
+    if (!savedConfig.isNull())
+        qputenv("XDG_CONFIG_HOME", savedConfig);
+    QVERIFY(started);
+    const QString window = RealDisplay::findWindow(m_program.processId(), QSize(41, 41));
+    QVERIFY(!window.isEmpty());
+    const QRect target = RealDisplay::windowGeometry(window);
+
+    // the picture first: the very first drop of all
+    QVERIFY(
+        dragOnto(target, { QStringLiteral("image"), QStringLiteral("30"), QStringLiteral("20") }));
+    const QString pictureFile = home + QStringLiteral("/Pictures/00001.jpg");
+    QTRY_VERIFY_WITH_TIMEOUT(!QImage(pictureFile, "BMP").isNull(), 5000);
+    QCOMPARE(QImage(pictureFile, "BMP").size(), QSize(30, 20));
+
+    // a text from a Linux program, its lines ending in LF alone
+    QVERIFY(dragOnto(target, { QStringLiteral("text"), QStringLiteral("Fresh line\nsecond\n") }));
+    const QString textFile = home + QStringLiteral("/Documents/Fresh line.txt");
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(textFile), 5000);
+    QFile text(textFile);
+    QVERIFY(text.open(QIODevice::ReadOnly));
+    QCOMPARE(text.readAll(), QByteArray("Fresh line\nsecond\n\r\n"));
 }
 
 QTEST_MAIN(tst_CaptureDropX11)

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,6 +33,8 @@ private slots:
     void aFolderThatCannotBeMadeFails();
     void aWholeFileNeverReplacesOneMadeDuringItsWrite_data();
     void aWholeFileNeverReplacesOneMadeDuringItsWrite();
+    void aWriteCutShortByTheFileSizeLimitLeavesNothing_data();
+    void aWriteCutShortByTheFileSizeLimitLeavesNothing();
     void aProcessEndedMidWriteLeavesNoFileUnderANormalName_data();
     void aProcessEndedMidWriteLeavesNoFileUnderANormalName();
     void namesWithoutSeparatorsStayInTheirFolder_data();
@@ -208,6 +211,34 @@ void tst_FreeNameFile::aWholeFileNeverReplacesOneMadeDuringItsWrite()
     QCOMPARE(contentOf(taken), QByteArray("theirs"));
     QCOMPARE(contentOf(m_dir->filePath(QStringLiteral("x(1).txt"))), QByteArray("mine"));
     QCOMPARE(entries(), QStringList({ "x(1).txt", "x.txt" }));
+}
+
+void tst_FreeNameFile::aWriteCutShortByTheFileSizeLimitLeavesNothing_data()
+{
+    addStagings();
+}
+
+// As a full disk does: the system takes part of the write, then refuses the rest.
+void tst_FreeNameFile::aWriteCutShortByTheFileSizeLimitLeavesNothing()
+{
+    QFETCH(FreeNameFile::Staging, staging);
+
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{ 1 << 20, 1 << 20 };
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const bool written = FreeNameFile::write(m_dir->path(), QStringLiteral("big"),
+            QStringLiteral(".txt"), writing(QByteArray(4 << 20, 'b')), staging)
+                                 .has_value();
+        ::_exit(written ? 1 : 0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(entries(), QStringList());
 }
 
 void tst_FreeNameFile::aProcessEndedMidWriteLeavesNoFileUnderANormalName_data()

@@ -27,6 +27,9 @@ private:
     // Drags from a new drag source (started with these arguments) onto the window; true when the
     // source saw its drag dropped.
     bool dragOnto(const QRect &target, const QStringList &arguments);
+    // How often the capture made the drag source send its data of that type, once the capture is
+    // written (the source reports each read on its standard error).
+    int transfersOf(const QByteArray &type);
 
     QTemporaryDir m_dir;
     QProcess m_program;
@@ -110,6 +113,7 @@ void tst_CaptureDropX11::draggedTextAndPictureBecomeFiles()
     QFile text(textFile);
     QVERIFY(text.open(QIODevice::ReadOnly));
     QCOMPARE(text.readAll(), QByteArray("Dragged line\r\nand more\r\n"));
+    QCOMPARE(transfersOf("text/plain"), 1);
     endDragSource();
 
     startDragSource({ QStringLiteral("image"), QStringLiteral("30"), QStringLiteral("20") });
@@ -124,7 +128,21 @@ void tst_CaptureDropX11::draggedTextAndPictureBecomeFiles()
     const QImage picture(pictureFile, "BMP");
     QCOMPARE(picture.size(), QSize(30, 20));
     QCOMPARE(picture.pixel(15, 10), QColor(0x1e, 0x90, 0xff).rgb());
+    QCOMPARE(transfersOf("application/x-qt-image"), 1);
     QCOMPARE(QDir(texts).entryList(QDir::Files), QStringList{ "Dragged line.txt" });
+}
+
+int tst_CaptureDropX11::transfersOf(const QByteArray &type)
+{
+    // a transfer reads the data as bytes; the source may read it again in another form to make
+    // those bytes
+    const QByteArray transfer = "read " + type + " QByteArray\n";
+    QByteArray reads;
+    for (int waited = 0; waited < 5000 && !reads.contains(transfer); waited += 50) {
+        QTest::qWait(50);
+        reads += m_dragSource.readAllStandardError();
+    }
+    return int(reads.count(transfer));
 }
 
 bool tst_CaptureDropX11::dragOnto(const QRect &target, const QStringList &arguments)

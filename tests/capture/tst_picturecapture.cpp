@@ -10,6 +10,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 // The picture held by Pic1 written into the picture folder under a name by the picture rule.
 class tst_PictureCapture final : public QObject
 {
@@ -26,6 +31,7 @@ private slots:
     void aPictureThatCannotBeWrittenStillUsesUpItsNumber();
     void aNameThatCannotBeMadeFailsBeforeWriting_data();
     void aNameThatCannotBeMadeFailsBeforeWriting();
+    void aPictureCutShortByTheFileSizeLimitLeavesNothing();
 
 private:
     std::unique_ptr<PictureCapture> newCapture(
@@ -237,6 +243,36 @@ void tst_PictureCapture::aNameThatCannotBeMadeFailsBeforeWriting()
     QVERIFY(!newCapture()->capPic());
     QCOMPARE(storedCounter(), QStringLiteral("2147483647"));
     QVERIFY(pictures().isEmpty());
+}
+
+// As a full disk does: the system takes the first part of the gathered write and refuses the rest.
+void tst_PictureCapture::aPictureCutShortByTheFileSizeLimitLeavesNothing()
+{
+    m_settings->setCode(Setting::PicRule, int(PictureRule::CaptureTime));
+    const auto capture = newCapture();
+    QImage large(1000, 1000, QImage::Format_RGB32);
+    large.fill(Qt::darkGreen);
+    capture->setPic1(large);
+
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{ 1 << 20, 1 << 20 };
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::_exit(capture->capPic() ? 1 : 0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(QDir(m_pictureFolder)
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+        QStringList());
+
+    // without the limit the same picture is written whole
+    QVERIFY(capture->capPic());
+    QCOMPARE(QImage(m_pictureFolder + QStringLiteral("/2013-10-16 09-05-03.jpg"), "BMP"), large);
 }
 
 QTEST_MAIN(tst_PictureCapture)

@@ -8,7 +8,6 @@ namespace {
 
 const QString plainText = QStringLiteral("text/plain");
 const QString plainUtf8Text = QStringLiteral("text/plain;charset=utf-8");
-const QString qtImage = QStringLiteral("application/x-qt-image");
 const QString octetStream = QStringLiteral("application/octet-stream");
 const QString mozNativeImage = QStringLiteral("application/x-moz-nativeimage");
 const QString wmf = QStringLiteral("image/x-wmf");
@@ -69,7 +68,7 @@ bool DroppedData::offers(ClipboardFormat format) const
     case ClipboardFormat::CF_METAFILEPICT:
         return m_data.hasFormat(wmf);
     case ClipboardFormat::CF_DIB:
-        return m_data.hasFormat(qtImage) || offersRasterType() || !streamPicture().isNull();
+        return m_data.hasImage() || offersRasterType() || !streamPicture().isNull();
     case ClipboardFormat::CF_ENHMETAFILE:
         return m_data.hasFormat(emf);
     }
@@ -78,9 +77,9 @@ bool DroppedData::offers(ClipboardFormat format) const
 
 QImage DroppedData::picture() const
 {
-    // a picture from a Qt program: asked for as such, it is read once, not once for each of the
-    // many image types that Qt offers beside it
-    if (m_data.hasFormat(qtImage)) {
+    // a Qt program's picture; on X11 Qt also answers so for the image types it reads, fetching
+    // the first of them (PNG first) that comes
+    if (m_data.hasImage()) {
         const QImage image = qvariant_cast<QImage>(m_data.imageData());
         if (!image.isNull())
             return image;

@@ -1,18 +1,17 @@
-// Capturing a 10 MiB text and a 4000 x 3000 picture through the capture pipeline, each against
-// writing the same bytes with a plain file write in the same run. Prints the median times and
-// their ratios; the goal is a ratio of at most 1.5. Takes the folder to write in (default: a
-// temporary folder).
-#include "BmpFile.h"
+// Dropping a 10 MiB text and a 4000 x 3000 picture on the capture pipeline, each against writing
+// the same bytes with a plain file write in the same run. The drops come as the floating window
+// receives them: the text as the bytes of a text/plain drop, the picture as a Qt program's
+// picture drop. Prints the median times and their ratios; the goal is a ratio of at most 1.2.
+// Takes the folder to write in (default: a temporary folder).
+#include "CapturePipeline.h"
 #include "IniFile.h"
-#include "PictureCapture.h"
 #include "SettingsRecord.h"
-#include "TextCapture.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMimeData>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -71,7 +70,7 @@ bool plainWrite(const QString &path, const QByteArray &bytes)
 
 void report(const char *subject, const Medians &medians)
 {
-    std::printf("%-8s capture %8.2f ms   plain write %8.2f ms   ratio %.2f (goal <= 1.5)\n",
+    std::printf("%-16s capture %8.2f ms   plain write %8.2f ms   ratio %.2f (goal <= 1.2)\n",
         subject, medians.captureMs, medians.plainMs, medians.captureMs / medians.plainMs);
 }
 
@@ -91,27 +90,30 @@ int main(int argc, char *argv[])
     settings.setCode(Setting::TextNameRule, int(TextRule::FirstLine));
     settings.setCode(Setting::PicRule, int(PictureRule::RunningNumber));
     const IniFile ini(QDir(work).filePath(QStringLiteral("capture-bench.ini")));
+    CapturePipeline pipeline(settings, ini);
+    bool written = true;
+    QObject::connect(&pipeline, &CapturePipeline::captured, [&written] { written = true; });
+    QObject::connect(&pipeline, &CapturePipeline::captureFailed, [&written] { written = false; });
+    const auto dropped = [&](const QMimeData &data) {
+        written = false;
+        pipeline.handleDrop(&data);
+        return written;
+    };
 
-    // text: 10 MiB of lines, written as UTF-8 with CR LF added
-    QString text;
-    const QString line
-        = QStringLiteral("The quick brown fox jumps over the lazy dog 0123456789.\r\n");
-    while (text.size() < 10 * 1024 * 1024)
-        text += line;
-    text.truncate(10 * 1024 * 1024);
-    const QByteArray textBytes = text.toUtf8() + "\r\n";
-
-    TextCapture textCapture(settings);
-    bool textWritten = true;
-    QObject::connect(
-        &textCapture, &TextCapture::captureFailed, [&textWritten] { textWritten = false; });
+    // text: 10 MiB of UTF-8 lines as a Linux program drops them; the file gets CR LF added
+    QByteArray textBytes;
+    const QByteArray line("The quick brown fox jumps over the lazy dog: Gr\xC3\xB6\xC3\x9F"
+                          "e 0123456789.\n");
+    while (textBytes.size() < 10 * 1024 * 1024)
+        textBytes += line;
+    textBytes.truncate(10 * 1024 * 1024);
+    QMimeData textDrop;
+    textDrop.setData(QStringLiteral("text/plain"), textBytes);
+    const QByteArray textFile = textBytes + "\r\n";
+    settings.setCode(Setting::CapType, int(CaptureKind::Text));
     const Medians text10MiB = measure(
-        folder,
-        [&] {
-            textCapture.capText(text);
-            return textWritten;
-        },
-        [&] { return plainWrite(folder + QStringLiteral("/plain.txt"), textBytes); });
+        folder, [&] { return dropped(textDrop); },
+        [&] { return plainWrite(folder + QStringLiteral("/plain.txt"), textFile); });
 
     // picture: 4000 x 3000 true colour; the plain write writes the very bytes of the BMP file
     QImage picture(4000, 3000, QImage::Format_RGB32);
@@ -120,19 +122,36 @@ int main(int argc, char *argv[])
         for (int x = 0; x < picture.width(); ++x)
             row[x] = qRgb(x & 0xff, y & 0xff, (x ^ y) & 0xff);
     }
+    QMimeData pictureDrop;
+    pictureDrop.setImageData(picture);
+    settings.setCode(Setting::CapType, int(CaptureKind::Picture));
+    QDir(folder).removeRecursively();
+    if (!dropped(pictureDrop)) {
+        std::fprintf(stderr, "the picture drop failed\n");
+        return 1;
+    }
     QByteArray pictureBytes;
-    QBuffer buffer(&pictureBytes);
-    buffer.open(QIODevice::WriteOnly);
-    BmpFile::write(picture, buffer);
-
-    PictureCapture pictureCapture(settings, ini);
-    pictureCapture.setPic1(picture);
+    for (const QString &name : QDir(folder).entryList(QDir::Files)) {
+        QFile file(QDir(folder).filePath(name));
+        if (file.open(QIODevice::ReadOnly))
+            pictureBytes = file.readAll();
+    }
+    if (pictureBytes.size() != 54 + qsizetype(4000) * 3000 * 4) {
+        std::fprintf(stderr, "the picture drop wrote %lld bytes\n", qint64(pictureBytes.size()));
+        return 1;
+    }
     const Medians picture4000x3000 = measure(
-        folder, [&] { return pictureCapture.capPic(); },
+        folder, [&] { return dropped(pictureDrop); },
+        [&] { return plainWrite(folder + QStringLiteral("/plain.jpg"), pictureBytes); });
+    // the same named by the capture time: the difference is the running number's set.ini write
+    settings.setCode(Setting::PicRule, int(PictureRule::CaptureTime));
+    const Medians pictureTimeNamed = measure(
+        folder, [&] { return dropped(pictureDrop); },
         [&] { return plainWrite(folder + QStringLiteral("/plain.jpg"), pictureBytes); });
 
     report("text", text10MiB);
     report("picture", picture4000x3000);
+    report("picture by time", pictureTimeNamed);
     QDir(folder).removeRecursively();
     QFile::remove(ini.path());
     return 0;

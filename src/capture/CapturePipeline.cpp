@@ -34,7 +34,7 @@ void CapturePipeline::handleDrop(const QMimeData *data)
     const DroppedData drop(*data);
     if (m_settings.captureKind() != CaptureKind::Picture) {
         // pictures in the drop are ignored; a drop without text gathers or writes the empty text
-        m_text.capText(drop.text());
+        captureText(drop);
         return;
     }
     const bool offersPicture = std::any_of(pictureFormats.cbegin(), pictureFormats.cend(),
@@ -52,7 +52,7 @@ void CapturePipeline::handleDrop(const QMimeData *data)
         return;
     }
     if (drop.offers(ClipboardFormat::CF_TEXT)) {
-        m_text.capText(drop.text());
+        captureText(drop);
         return;
     }
     emit captureFailed();
@@ -70,6 +70,18 @@ bool CapturePipeline::saveWaitingGathering()
     if (!m_text.newGathering())
         m_text.saveGathering();
     return m_text.newGathering();
+}
+
+void CapturePipeline::captureText(const DroppedData &drop)
+{
+    // An offered text that comes as no bytes at all was refused or never delivered by its
+    // source (X11 cannot tell that from an empty text): it is lost, not an empty text. A drop
+    // that offers no text at all is the empty text.
+    if (drop.offers(ClipboardFormat::CF_TEXT) && drop.text().isEmpty()) {
+        emit captureFailed();
+        return;
+    }
+    m_text.capText(drop.text());
 }
 
 void CapturePipeline::capturePicture(const QImage &picture)

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class DroppedData;
 class IniFile;
 class SettingsRecord;
 
@@ -47,6 +48,7 @@ signals:
     void saveEnabledChanged(bool enabled);
 
 private:
+    void captureText(const DroppedData &drop);
     void capturePicture(const QImage &picture);
 
     const SettingsRecord &m_settings;

@@ -28,5 +28,7 @@ QString CheckFileName(QString name)
 {
     for (const Replacement &step : replacements)
         name.replace(QChar(step.found), step.replacedBy.toString());
+    // line breaks and other control characters: no file name on Windows may hold them
+    name.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
     return name;
 }

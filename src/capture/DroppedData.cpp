@@ -27,9 +27,36 @@ const QStringList &rasterTypes()
     return types;
 }
 
+// Qt's default limit (128 MiB) refuses camera photos of 36 megapixels and more; a picture whose
+// header claims more than this is refused before anything is allocated for it.
+constexpr qint64 largestPictureBytes = qint64(100'000'000) * 4;
+
+bool mirrorsLocalFiles(const QList<QUrl> &urls, const QByteArray &text)
+{
+    QStringList files;
+    for (const QUrl &url : urls) {
+        if (!url.isLocalFile())
+            return false;
+        files << url.toLocalFile() << url.toString() << QString::fromLatin1(url.toEncoded());
+    }
+    const QStringList lines = QString::fromUtf8(text).split(u'\n', Qt::SkipEmptyParts);
+    return std::all_of(lines.cbegin(), lines.cend(), [&files](const QString &line) {
+        const QString entry = line.trimmed();
+        return entry.isEmpty() || files.contains(entry);
+    });
+}
+
 } // namespace
 
-DroppedData::DroppedData(const QMimeData &data) : m_data(data) { }
+DroppedData::DroppedData(const QMimeData &data) : m_data(data)
+{
+    // decoding happens inside QMimeData too, so the limit is set before any data is read
+    static const bool limitRaised = [] {
+        QImageReader::setAllocationLimit(int((largestPictureBytes + (1 << 20) - 1) >> 20));
+        return true;
+    }();
+    Q_UNUSED(limitRaised);
+}
 
 bool DroppedData::offers(ClipboardFormat format) const
 {
@@ -50,6 +77,8 @@ bool DroppedData::offers(ClipboardFormat format) const
 
 QImage DroppedData::picture() const
 {
+    // a Qt program's picture; on X11 Qt also answers so for the image types it reads, fetching
+    // the first of them (PNG first) that comes
     if (m_data.hasImage()) {
         const QImage image = qvariant_cast<QImage>(m_data.imageData());
         if (!image.isNull())
@@ -66,9 +95,10 @@ QImage DroppedData::picture() const
     return streamPicture();
 }
 
-QString DroppedData::text() const
+const QByteArray &DroppedData::text() const
 {
-    return offers(ClipboardFormat::CF_TEXT) ? m_data.text() : QString();
+    static const QByteArray none;
+    return offers(ClipboardFormat::CF_TEXT) ? textBytes() : none;
 }
 
 bool DroppedData::offersPlainText() const
@@ -80,19 +110,9 @@ bool DroppedData::offersPlainText() const
 // File managers put a text copy of the dragged files' paths (or URLs) beside the file list.
 bool DroppedData::textMirrorsLocalFiles() const
 {
-    if (!m_data.hasUrls())
-        return false;
-    QStringList files;
-    for (const QUrl &url : m_data.urls()) {
-        if (!url.isLocalFile())
-            return false;
-        files << url.toLocalFile() << url.toString() << QString::fromLatin1(url.toEncoded());
-    }
-    const QStringList lines = m_data.text().split(u'\n', Qt::SkipEmptyParts);
-    return std::all_of(lines.cbegin(), lines.cend(), [&files](const QString &line) {
-        const QString entry = line.trimmed();
-        return entry.isEmpty() || files.contains(entry);
-    });
+    if (!m_textMirrorsLocalFiles)
+        m_textMirrorsLocalFiles = m_data.hasUrls() && mirrorsLocalFiles(m_data.urls(), textBytes());
+    return *m_textMirrorsLocalFiles;
 }
 
 bool DroppedData::offersRasterType() const
@@ -100,6 +120,14 @@ bool DroppedData::offersRasterType() const
     const QStringList &types = rasterTypes();
     return std::any_of(types.cbegin(), types.cend(),
         [this](const QString &type) { return m_data.hasFormat(type); });
+}
+
+// The bytes themselves, the type that names its encoding first; Qt takes both as UTF-8.
+const QByteArray &DroppedData::textBytes() const
+{
+    if (!m_textBytes)
+        m_textBytes = m_data.data(m_data.hasFormat(plainUtf8Text) ? plainUtf8Text : plainText);
+    return *m_textBytes;
 }
 
 const QImage &DroppedData::streamPicture() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -19,13 +20,14 @@ enum class ClipboardFormat {
 // A drop's data, asked only in the five clipboard formats, each standing for some of the
 // media types that X11 drag sources offer:
 // CF_TEXT plain text, unless it only repeats the drop's list of local files;
-// CF_DIB picture bytes that Qt decodes (a QImage, a raster image/* type, or
+// CF_DIB picture bytes that Qt decodes (a QImage from a Qt program, a raster image/* type, or
 //   application/octet-stream whose bytes are a picture, which is all Chromium offers);
 // CF_BITMAP any CF_DIB data, or Firefox's application/x-moz-nativeimage marker of a picture
 //   drag;
 // CF_METAFILEPICT image/x-wmf and CF_ENHMETAFILE image/x-emf.
-// Only the types it is asked about are read: reading every type of a browser drag can make the
-// browser fetch the picture again.
+// Only the types it is asked about are read, and each at most once: reading every type of a
+// browser drag can make the browser fetch the picture again, and each read of a large text
+// costs a transfer between the programs.
 class DroppedData final
 {
 public:
@@ -36,16 +38,21 @@ public:
     // CF_DIB read as a picture; a null image when there is none or it cannot be decoded.
     QImage picture() const;
 
-    // CF_TEXT read as a string; empty when the drop holds no text.
-    QString text() const;
+    // CF_TEXT read as bytes (which Qt takes as UTF-8); empty when the drop does not offer it,
+    // and also when it offers it but the data never came.
+    const QByteArray &text() const;
 
 private:
     bool offersPlainText() const;
     bool textMirrorsLocalFiles() const;
     bool offersRasterType() const;
     const QImage &streamPicture() const;
+    const QByteArray &textBytes() const;
 
     const QMimeData &m_data;
+    // each drop's data is fetched at most once: a drag source may be asked again at great cost
+    mutable std::optional<QByteArray> m_textBytes;
+    mutable std::optional<bool> m_textMirrorsLocalFiles;
     // the octet-stream bytes are decoded at most once per drop
     mutable std::optional<QImage> m_streamPicture;
 };

@@ -2,10 +2,15 @@
 
 #include "NumberedName.h"
 
+#include <QDir>
 #include <QFile>
-#include <QFileInfo>
+#include <QRandomGenerator>
 
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 #include <limits>
+#include <unistd.h>
 
 namespace FreeNameFile {
 
@@ -38,42 +43,145 @@ QString fitted(const QString &name, qsizetype maxBytes)
     return name.left(end);
 }
 
-// The name(number) + extension path, its name cut so that it fits the file system.
-QString candidate(const QString &folder, const QString &name, const QString &extension, int number)
+// The name(number) + extension file name, its name cut so that it fits the file system.
+QByteArray candidate(const QString &name, const QString &extension, int number)
 {
     const QString numberText = number > 0 ? u'(' + QString::number(number) + u')' : QString();
     const QString base = fitted(name, maxNameBytes - byteSize(extension) - byteSize(numberText));
-    const QString path = folder + u'/' + base + extension;
-    return number > 0 ? numberedName(path, number) : path;
+    const QString fileName = base + extension;
+    return QFile::encodeName(number > 0 ? numberedName(fileName, number) : fileName);
 }
 
-bool isTaken(const QString &path)
+class Descriptor final
 {
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
+public:
+    explicit Descriptor(int fd = -1) : m_fd(fd) { }
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// The capture while it is written: a file in the folder that has no normal name yet.
+class StagedFile final
+{
+public:
+    StagedFile(int folder, Staging staging) : m_folder(folder)
+    {
+        if (staging == Staging::Unnamed) {
+            m_fd = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+            // file systems without unnamed files (and old kernels) refuse with these
+            if (m_fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
+                return;
+        }
+        for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
+            m_name = ".tolvane-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36)
+                + ".part";
+            m_fd = ::openat(folder, m_name.constData(),
+                O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0666);
+            if (m_fd < 0 && errno != EEXIST)
+                break;
+        }
+        if (m_fd < 0)
+            m_name.clear();
+    }
+
+    ~StagedFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (!m_name.isEmpty())
+            ::unlinkat(m_folder, m_name.constData(), 0);
+    }
+
+    StagedFile(const StagedFile &) = delete;
+    StagedFile &operator=(const StagedFile &) = delete;
+
+    int fd() const { return m_fd; }
+
+    // Gives the whole file its name; fails with EEXIST, and changes nothing, when the name is
+    // taken.
+    bool publish(const QByteArray &fileName)
+    {
+        const bool published = m_name.isEmpty() ? link(fileName) : rename(fileName);
+        if (published)
+            m_name.clear();
+        return published;
+    }
+
+private:
+    bool link(const QByteArray &fileName) const
+    {
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
+        if (::linkat(AT_FDCWD, self.constData(), m_folder, fileName.constData(), AT_SYMLINK_FOLLOW)
+            == 0)
+            return true;
+        if (errno != ENOENT)
+            return false;
+        // no /proc: this way needs the right to read any file, which root has
+        return ::linkat(m_fd, "", m_folder, fileName.constData(), AT_EMPTY_PATH) == 0;
+    }
+
+    bool rename(const QByteArray &fileName) const
+    {
+        if (::renameat2(
+                m_folder, m_name.constData(), m_folder, fileName.constData(), RENAME_NOREPLACE)
+            == 0)
+            return true;
+        if (errno != EINVAL && errno != ENOSYS)
+            return false;
+        // a file system that cannot rename without replacing: a link never replaces either
+        return ::linkat(m_folder, m_name.constData(), m_folder, fileName.constData(), 0) == 0;
+    }
+
+    int m_folder;
+    int m_fd = -1;
+    // the hidden name while the file has one
+    QByteArray m_name;
+};
+
+bool fill(int fd, const Writer &writer)
+{
+    QFile file;
+    if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
+        return false;
+    const bool written = writer(file) && file.flush() && file.error() == QFileDevice::NoError;
+    file.close();
+    return written;
 }
 
 } // namespace
 
-std::optional<QString> write(
-    const QString &folder, const QString &name, const QString &extension, const Writer &writer)
+std::optional<QString> write(const QString &folder, const QString &name, const QString &extension,
+    const Writer &writer, Staging staging)
 {
+    // an empty folder stands for the root, as folder + "/" always has
+    const QString folderPath = folder + u'/';
+    if (!QDir().mkpath(folderPath))
+        return std::nullopt;
+    const Descriptor folderFd(
+        ::open(QFile::encodeName(folderPath).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (folderFd.get() < 0)
+        return std::nullopt;
+    StagedFile staged(folderFd.get(), staging);
+    if (staged.fd() < 0 || !fill(staged.fd(), writer))
+        return std::nullopt;
+
     // the system would end the path at a NUL and miss both the extension and the numbering
     const QString storable = QString(name).remove(QChar(u'\0'));
     for (int number = 0; number < std::numeric_limits<int>::max(); ++number) {
-        const QString path = candidate(folder, storable, extension, number);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
-            if (isTaken(path))
-                continue;
+        const QByteArray fileName = candidate(storable, extension, number);
+        if (staged.publish(fileName))
+            return folderPath + QFile::decodeName(fileName);
+        if (errno != EEXIST)
             return std::nullopt;
-        }
-        const bool written = writer(file) && file.flush();
-        file.close();
-        if (written && file.error() == QFileDevice::NoError)
-            return path;
-        file.remove();
-        return std::nullopt;
     }
     return std::nullopt;
 }

@@ -16,12 +16,23 @@ inline constexpr qsizetype maxNameBytes = 255;
 // Fills the new, empty file; false when that failed.
 using Writer = std::function<bool(QFileDevice &file)>;
 
-// Creates folder + "/" + name + extension, or where that name is taken the first free
-// name(1) + extension, name(2) + extension, and so on; a file made by someone else at the same
-// moment is not replaced either. A name too long for the file system is cut at a character
-// boundary, and NUL characters, which no file name can hold, are left out. A file whose writing
-// failed is removed again. Returns the path written.
-std::optional<QString> write(
-    const QString &folder, const QString &name, const QString &extension, const Writer &writer);
+// Where the capture is written before it gets its name.
+enum class Staging {
+    // a file without a name in the folder, which vanishes with the process if that ends
+    // mid-write; a named one where the file system cannot hold such a file
+    Unnamed,
+    // a hidden ".tolvane-*.part" file in the folder, removed when the write fails
+    Named,
+};
+
+// Writes the capture beside its final place and, once it is whole, gives it the name
+// folder + "/" + name + extension, or where that name is taken the first free name(1) + extension,
+// name(2) + extension, and so on; a file made by someone else at the same moment is not replaced
+// either. The folder is made, with its parents, when it does not exist. A name too long for the
+// file system is cut at a character boundary, and NUL characters, which no file name can hold,
+// are left out. Nothing stays under a normal name when the write fails or the process ends
+// during it. Returns the path written.
+std::optional<QString> write(const QString &folder, const QString &name, const QString &extension,
+    const Writer &writer, Staging staging = Staging::Unnamed);
 
 } // namespace FreeNameFile

@@ -7,30 +7,10 @@
 #include "TextName.h"
 
 #include <QFileDevice>
-#include <QStringEncoder>
-
-#include <algorithm>
 
 namespace {
 
-const QString lineBreak = QStringLiteral("\r\n");
-
-// Encoded a piece at a time: a long text gets no second copy in memory, and each piece is
-// written while it is still in the processor's cache.
-bool writeUtf8(QFileDevice &file, QStringView text)
-{
-    constexpr qsizetype piece = 64 * 1024;
-    QStringEncoder encoder(QStringEncoder::Utf8);
-    QByteArray buffer(encoder.requiredSpace(piece), Qt::Uninitialized);
-    for (qsizetype at = 0; at < text.size(); at += piece) {
-        const char *end = encoder.appendToBuffer(
-            buffer.data(), text.sliced(at, std::min(piece, text.size() - at)));
-        const qint64 length = end - buffer.constData();
-        if (file.write(buffer.constData(), length) != length)
-            return false;
-    }
-    return file.write("\r\n", 2) == 2;
-}
+constexpr QByteArrayView lineBreak("\r\n");
 
 } // namespace
 
@@ -38,29 +18,30 @@ TextCapture::TextCapture(const SettingsRecord &settings, CaptureClock clock, QOb
     : QObject(parent), m_settings(settings), m_clock(std::move(clock))
 { }
 
-void TextCapture::capText(const QString &txt)
+void TextCapture::capText(const QByteArray &utf8)
 {
     if (m_settings.saveMode() == SaveMode::Manual) {
         if (m_newGathering)
-            m_Text1 = txt + lineBreak;
-        else
-            m_Text1 += txt + lineBreak;
+            m_Text1.clear();
+        m_Text1 += utf8;
+        m_Text1 += lineBreak;
         emit captured();
         m_newGathering = false;
         setSaveEnabled(true);
         return;
     }
     setSaveEnabled(false);
-    SaveTextFile(txt);
+    SaveTextFile(utf8);
 }
 
-bool TextCapture::SaveTextFile(const QString &txt)
+bool TextCapture::SaveTextFile(const QByteArray &utf8)
 {
-    const std::optional<QString> name = chooseName(txt);
+    const std::optional<QString> name = chooseName(utf8);
     const bool written = name
         && FreeNameFile::write(m_settings.textFolder(), CheckFileName(*name),
-            QStringLiteral(".txt"), [&txt](QFileDevice &file) {
-                return writeUtf8(file, txt);
+            QStringLiteral(".txt"), [&utf8](QFileDevice &file) {
+                return file.write(utf8) == utf8.size()
+                    && file.write(lineBreak.data(), lineBreak.size()) == lineBreak.size();
             }).has_value();
     if (written)
         emit captured();
@@ -77,13 +58,13 @@ void TextCapture::saveGathering()
     setSaveEnabled(false);
 }
 
-std::optional<QString> TextCapture::chooseName(const QString &txt) const
+std::optional<QString> TextCapture::chooseName(const QByteArray &utf8) const
 {
     switch (m_settings.textRule()) {
     case TextRule::FirstLine:
-        return TextName::firstLine(txt);
+        return TextName::firstLine(utf8);
     case TextRule::FirstChars:
-        return TextName::firstChars(txt, m_settings.text(Setting::Text4));
+        return TextName::firstChars(utf8, m_settings.text(Setting::Text4));
     case TextRule::CaptureTime:
         break;
     }

@@ -2,13 +2,15 @@
 
 #include "CaptureClock.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
 class SettingsRecord;
 
 // Dropped text: written at once as a .txt file in the text folder (automatic save mode), or
-// gathered in Text1 and written as one file when "save" is chosen (manual save mode).
+// gathered in Text1 and written as one file when "save" is chosen (manual save mode). Texts are
+// held and written as the UTF-8 bytes they came as; only the part a name needs is decoded.
 class TextCapture final : public QObject
 {
     Q_OBJECT
@@ -18,16 +20,21 @@ public:
         const SettingsRecord &settings, CaptureClock clock = {}, QObject *parent = nullptr);
 
     // The gathered texts, each followed by CR LF.
-    const QString &Text1() const { return m_Text1; }
+    QString Text1() const { return QString::fromUtf8(m_Text1); }
     // The next gathered text starts a new gathering.
     bool newGathering() const { return m_newGathering; }
     bool isSaveEnabled() const { return m_saveEnabled; }
 
-    void capText(const QString &txt);
+    // utf8 is a dropped text's bytes. They are gathered and written as they came, even where
+    // they are not UTF-8 (a name taken from them shows U+FFFD there): checking 10 MiB costs more
+    // than writing it, and replacing would lose the source's own bytes.
+    void capText(const QByteArray &utf8);
+    void capText(const QString &txt) { capText(txt.toUtf8()); }
 
-    // Writes txt and CR LF into a new file named by the text rule; false when nothing was
+    // Writes the text and CR LF into a new file named by the text rule; false when nothing was
     // written.
-    bool SaveTextFile(const QString &txt);
+    bool SaveTextFile(const QByteArray &utf8);
+    bool SaveTextFile(const QString &txt) { return SaveTextFile(txt.toUtf8()); }
 
     // "save": writes the gathering as one file. After a failed write the gathering stays as it
     // is, to be saved again.
@@ -39,12 +46,13 @@ signals:
     void saveEnabledChanged(bool enabled);
 
 private:
-    std::optional<QString> chooseName(const QString &txt) const;
+    std::optional<QString> chooseName(const QByteArray &utf8) const;
     void setSaveEnabled(bool enabled);
 
     const SettingsRecord &m_settings;
     CaptureClock m_clock;
-    QString m_Text1;
+    // UTF-8
+    QByteArray m_Text1;
     bool m_newGathering = true;
     bool m_saveEnabled = false;
 };

@@ -6,26 +6,30 @@
 
 namespace TextName {
 
-QString firstLine(const QString &txt)
+QString firstLine(QByteArrayView utf8)
 {
-    const qsizetype lineEnd = txt.indexOf(u"\r\n");
-    return lineEnd >= 1 ? txt.left(lineEnd) : QStringLiteral(" ");
+    qsizetype lineEnd = utf8.indexOf('\n');
+    if (lineEnd > 0 && utf8.at(lineEnd - 1) == '\r')
+        --lineEnd;
+    return lineEnd >= 1 ? QString::fromUtf8(utf8.first(lineEnd)) : QStringLiteral(" ");
 }
 
-std::optional<QString> firstChars(const QString &txt, const QString &xText)
+std::optional<QString> firstChars(QByteArrayView utf8, const QString &xText)
 {
     const std::optional<int> x
         = BoxNumber::toInt(BoxNumber::read(xText), 0, std::numeric_limits<int>::max());
     if (!x)
         return std::nullopt;
+    // no character takes more than four bytes
+    const QString start = QString::fromUtf8(utf8.first(std::min(utf8.size(), 4 * qsizetype(*x))));
     // counted in characters, so a character outside the basic plane is never split
     qsizetype end = 0;
-    for (int taken = 0; taken < *x && end < txt.size(); ++taken) {
-        const bool pair = txt.at(end).isHighSurrogate() && end + 1 < txt.size()
-            && txt.at(end + 1).isLowSurrogate();
+    for (int taken = 0; taken < *x && end < start.size(); ++taken) {
+        const bool pair = start.at(end).isHighSurrogate() && end + 1 < start.size()
+            && start.at(end + 1).isLowSurrogate();
         end += pair ? 2 : 1;
     }
-    return txt.left(end);
+    return start.left(end);
 }
 
 } // namespace TextName

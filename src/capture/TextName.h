@@ -1,18 +1,20 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <optional>
 
-// The names a text file can take from its own text, before CheckFileName.
+// The names a text file can take from its own text, before CheckFileName. The text comes as
+// UTF-8 bytes, and only the part that the name is taken from is decoded.
 namespace TextName {
 
-// The text before the first CR LF; a single blank when there is none or the text begins with
-// one. A lone CR or LF does not end the line.
-QString firstLine(const QString &txt);
+// The text before the first LF, without a CR just before it, which belongs to the line end; a
+// single blank when there is no LF or the text begins with a line end.
+QString firstLine(QByteArrayView utf8);
 
 // The first X characters of the text (all of it when it is shorter), X being the number that
 // xText begins with. Nothing when X is negative or does not fit 32 bits.
-std::optional<QString> firstChars(const QString &txt, const QString &xText);
+std::optional<QString> firstChars(QByteArrayView utf8, const QString &xText);
 
 } // namespace TextName

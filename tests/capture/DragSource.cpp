@@ -1,6 +1,7 @@
 // A second program for the real-display drop test: a small window at a given place that, when
 // the left button is pressed on it, starts one drag through the window system and prints whether
-// it was dropped. It runs until it is ended.
+// it was dropped, and on standard error each read of its data ("read TYPE"). It runs until it is
+// ended.
 //   capture_drag_source X Y text TEXT
 //   capture_drag_source X Y image WIDTH HEIGHT   (a picture filled with one colour, #1e90ff)
 //   capture_drag_source X Y address URL   (a browser's picture drag without pixels: the
@@ -18,10 +19,23 @@
 
 namespace {
 
+// Reports each read of its data, a transfer that the target asked for (often after the drag has
+// ended for this program).
+class ReportingMimeData final : public QMimeData
+{
+protected:
+    QVariant retrieveData(const QString &type, QMetaType preferred) const override
+    {
+        std::fprintf(stderr, "read %s %s\n", qPrintable(type), preferred.name());
+        std::fflush(stderr);
+        return QMimeData::retrieveData(type, preferred);
+    }
+};
+
 class DragSource final : public QWidget
 {
 public:
-    explicit DragSource(std::unique_ptr<QMimeData> offered) : m_data(std::move(offered))
+    explicit DragSource(std::unique_ptr<ReportingMimeData> offered) : m_data(std::move(offered))
     {
         setFixedSize(80, 80);
     }
@@ -40,7 +54,7 @@ protected:
     }
 
 private:
-    std::unique_ptr<QMimeData> m_data;
+    std::unique_ptr<ReportingMimeData> m_data;
 };
 
 } // namespace
@@ -52,7 +66,7 @@ int main(int argc, char *argv[])
     if (arguments.size() < 5)
         return 2;
 
-    auto data = std::make_unique<QMimeData>();
+    auto data = std::make_unique<ReportingMimeData>();
     if (arguments.at(3) == QLatin1StringView("text")) {
         data->setText(arguments.at(4));
     } else if (arguments.at(3) == QLatin1StringView("address")) {

@@ -24,14 +24,19 @@ private slots:
     void draggedTextAndPictureBecomeFiles();
     void browserPictureWithoutPixelsIsDownloaded();
     void gatheredTextIsSavedWhenTheSessionEndsTheProgram();
+    void theFirstDropsInAFreshHomeAreKept();
 
 private:
     // Drags from the centre of one window to the centre of the other with the left button.
     static void dragBetween(const QRect &from, const QRect &to);
     void startDragSource(const QStringList &arguments);
     void endDragSource();
-    // Drags what the drag source offers onto the window; false when the source saw no drop.
-    bool dragOnto(const QRect &target, const QStringList &offered);
+    // Drags from a new drag source (started with these arguments) onto the window; true when the
+    // source saw its drag dropped.
+    bool dragOnto(const QRect &target, const QStringList &arguments);
+    // How often the capture made the drag source send its data of that type, once the capture is
+    // written (the source reports each read on its standard error).
+    int transfersOf(const QByteArray &type);
     // The first feedback picture that the window shows within the time, by the stock picture
     // nearest to what the display shows; Smiling when none came.
     static StockPicture nextFeedback(const QString &window, int timeoutMs);
@@ -118,6 +123,7 @@ void tst_CaptureDropX11::draggedTextAndPictureBecomeFiles()
     QFile text(textFile);
     QVERIFY(text.open(QIODevice::ReadOnly));
     QCOMPARE(text.readAll(), QByteArray("Dragged line\r\nand more\r\n"));
+    QCOMPARE(transfersOf("text/plain"), 1);
     endDragSource();
 
     startDragSource({ QStringLiteral("image"), QStringLiteral("30"), QStringLiteral("20") });
@@ -132,13 +138,27 @@ void tst_CaptureDropX11::draggedTextAndPictureBecomeFiles()
     const QImage picture(pictureFile, "BMP");
     QCOMPARE(picture.size(), QSize(30, 20));
     QCOMPARE(picture.pixel(15, 10), QColor(0x1e, 0x90, 0xff).rgb());
+    QCOMPARE(transfersOf("application/x-qt-image"), 1);
     QCOMPARE(QDir(texts).entryList(QDir::Files), QStringList{ "Dragged line.txt" });
 }
 
-bool tst_CaptureDropX11::dragOnto(const QRect &target, const QStringList &offered)
+int tst_CaptureDropX11::transfersOf(const QByteArray &type)
+{
+    // a transfer reads the data as bytes; the source may read it again in another form to make
+    // those bytes
+    const QByteArray transfer = "read " + type + " QByteArray\n";
+    QByteArray reads;
+    for (int waited = 0; waited < 5000 && !reads.contains(transfer); waited += 50) {
+        QTest::qWait(50);
+        reads += m_dragSource.readAllStandardError();
+    }
+    return int(reads.count(transfer));
+}
+
+bool tst_CaptureDropX11::dragOnto(const QRect &target, const QStringList &arguments)
 {
     endDragSource();
-    startDragSource(offered);
+    startDragSource(arguments);
     const QString source = RealDisplay::findWindow(m_dragSource.processId(), QSize(80, 80));
     if (source.isEmpty())
         return false;
@@ -267,6 +287,45 @@ void tst_CaptureDropX11::gatheredTextIsSavedWhenTheSessionEndsTheProgram()
     QVERIFY2(gathered.startsWith("Gathered line"), gathered.toHex().constData());
     // only the exit sequence stores the settings
     QCOMPARE(TestFiles::read(folder.filePath(QStringLiteral("set.ini"))), ini);
+}
+
+void tst_CaptureDropX11::theFirstDropsInAFreshHomeAreKept()
+{
+    // a new user's home: no Documents or Pictures folder, and no folders in set.ini, so the
+    // built-in ones apply
+    const QString home = m_dir.filePath(QStringLiteral("fresh home"));
+    const QString folder = m_dir.filePath(QStringLiteral("fresh program"));
+    QVERIFY(QDir().mkpath(home));
+    QVERIFY(QDir().mkpath(folder));
+    const QByteArray savedHome = qgetenv("HOME");
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home));
+    qunsetenv("XDG_CONFIG_HOME");
+    const bool started = RealDisplay::startProgramCopy(m_program, folder,
+        "[Form]\r\nLeft= 9000\r\nTop= 6000\r\n[Settings]\r\ncapType=1\r\n[picName]\r\nrule=2\r\n"
+        "text3=99999\r\n[textName]\r\nname=1\r\nsave=2\r\n");
+    qputenv("HOME", savedHome);
+    if (!savedConfig.isNull())
+        qputenv("XDG_CONFIG_HOME", savedConfig);
+    QVERIFY(started);
+    const QString window = RealDisplay::findWindow(m_program.processId(), QSize(41, 41));
+    QVERIFY(!window.isEmpty());
+    const QRect target = RealDisplay::windowGeometry(window);
+
+    // the picture first: the very first drop of all
+    QVERIFY(
+        dragOnto(target, { QStringLiteral("image"), QStringLiteral("30"), QStringLiteral("20") }));
+    const QString pictureFile = home + QStringLiteral("/Pictures/00001.jpg");
+    QTRY_VERIFY_WITH_TIMEOUT(!QImage(pictureFile, "BMP").isNull(), 5000);
+    QCOMPARE(QImage(pictureFile, "BMP").size(), QSize(30, 20));
+
+    // a text from a Linux program, its lines ending in LF alone
+    QVERIFY(dragOnto(target, { QStringLiteral("text"), QStringLiteral("Fresh line\nsecond\n") }));
+    const QString textFile = home + QStringLiteral("/Documents/Fresh line.txt");
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(textFile), 5000);
+    QFile text(textFile);
+    QVERIFY(text.open(QIODevice::ReadOnly));
+    QCOMPARE(text.readAll(), QByteArray("Fresh line\nsecond\n\r\n"));
 }
 
 QTEST_MAIN(tst_CaptureDropX11)

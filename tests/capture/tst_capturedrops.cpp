@@ -1,6 +1,7 @@
 #include "ContextMenu.h"
 #include "DropPicture.h"
 #include "MainFRm.h"
+#include "TestFiles.h"
 #include "setFrm.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 // Drops sent to the floating window's drop picture: which file each mix of offered formats
 // becomes under each capture kind, and which picture the window shows for it.
@@ -26,6 +28,11 @@ private slots:
     void aPictureDropWithoutPictureDoesNotWriteTheLastOneAgain();
     void saveWritesTheGatheringAndDisablesItself();
     void aFailedSaveStaysEnabled();
+    void aTextOfferedButNeverDeliveredIsAFailure_data();
+    void aTextOfferedButNeverDeliveredIsAFailure();
+    void theFirstDropsOnAFreshHomeMakeTheirFolders();
+    void aLargeCameraPictureIsCaptured();
+    void aPictureClaimingAnAbsurdSizeIsRefused();
 
 private:
     std::unique_ptr<MainFRm> newWindow();
@@ -224,7 +231,10 @@ void tst_CaptureDrops::aFailedSaveStaysEnabled()
     const auto window = newWindow();
     window->settings().setCode(Setting::CapType, int(CaptureKind::Text));
     window->settings().setCode(Setting::Save, int(SaveMode::Manual));
-    window->settings().setText(Setting::Text1, m_dir->filePath(QStringLiteral("gone")));
+    // a file stands where the folder would have to be made
+    const QString blocker = m_dir->filePath(QStringLiteral("blocked"));
+    QVERIFY(TestFiles::write(blocker, "a file"));
+    window->settings().setText(Setting::Text1, blocker + QStringLiteral("/texts"));
     drop(*window, *offer(QStringLiteral("text")));
 
     window->menu()->saveText()->trigger();
@@ -235,6 +245,118 @@ void tst_CaptureDrops::aFailedSaveStaysEnabled()
     window->menu()->saveText()->trigger();
     QCOMPARE(filesIn(m_textFolder), QStringList{ "hello.txt" });
     QVERIFY(!window->menu()->saveText()->isEnabled());
+}
+
+void tst_CaptureDrops::aTextOfferedButNeverDeliveredIsAFailure_data()
+{
+    QTest::addColumn<int>("captureKind");
+    QTest::addColumn<int>("saveMode");
+
+    QTest::newRow("text capture, written at once")
+        << int(CaptureKind::Text) << int(SaveMode::Automatic);
+    QTest::newRow("text capture, gathered") << int(CaptureKind::Text) << int(SaveMode::Manual);
+    QTest::newRow("picture capture, text only")
+        << int(CaptureKind::Picture) << int(SaveMode::Automatic);
+}
+
+void tst_CaptureDrops::aTextOfferedButNeverDeliveredIsAFailure()
+{
+    QFETCH(int, captureKind);
+    QFETCH(int, saveMode);
+
+    const auto window = newWindow();
+    window->settings().setCode(Setting::CapType, captureKind);
+    window->settings().setCode(Setting::Save, saveMode);
+    // what a source that refuses the conversion, or never delivers, leaves in a drop
+    QMimeData refused;
+    refused.setData(QStringLiteral("text/plain"), QByteArray());
+
+    drop(*window, refused);
+
+    QCOMPARE(window->feedback().shown(), StockPicture::Sweating);
+    QCOMPARE(filesIn(m_textFolder), QStringList());
+    QVERIFY(!window->menu()->saveText()->isEnabled());
+}
+
+void tst_CaptureDrops::theFirstDropsOnAFreshHomeMakeTheirFolders()
+{
+    const auto window = newWindow();
+    const QString texts = m_dir->filePath(QStringLiteral("fresh/Documents"));
+    const QString pictures = m_dir->filePath(QStringLiteral("fresh/Pictures"));
+    window->settings().setText(Setting::Text1, texts);
+    window->settings().setText(Setting::Text6, pictures);
+    window->settings().setCode(Setting::CapType, int(CaptureKind::Picture));
+
+    drop(*window, *offer(QStringLiteral("image")));
+    QCOMPARE(window->feedback().shown(), StockPicture::ThumbsUp);
+    drop(*window, *offer(QStringLiteral("text")));
+    QCOMPARE(window->feedback().shown(), StockPicture::ThumbsUp);
+
+    QCOMPARE(filesIn(pictures), QStringList{ "00001.jpg" });
+    QCOMPARE(filesIn(texts), QStringList{ "hello.txt" });
+}
+
+void tst_CaptureDrops::aLargeCameraPictureIsCaptured()
+{
+    // 36 megapixels: beyond Qt's default allocation limit once decoded to 32 bits
+    QImage photo(8000, 4500, QImage::Format_RGB32);
+    photo.fill(qRgb(200, 100, 50));
+    QByteArray png;
+    QBuffer buffer(&png);
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    QVERIFY(photo.save(&buffer, "PNG", 90));
+    photo = QImage();
+    QMimeData data;
+    data.setData(QStringLiteral("image/png"), png);
+    const auto window = newWindow();
+    window->settings().setCode(Setting::CapType, int(CaptureKind::Picture));
+
+    drop(*window, data);
+
+    QCOMPARE(window->feedback().shown(), StockPicture::ThumbsUp);
+    QFile file(m_pictureFolder + QStringLiteral("/00001.jpg"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.size(), 54 + qint64(8000) * 4500 * 4);
+    const QByteArray header = file.read(54);
+    QCOMPARE(qFromLittleEndian<qint32>(header.constData() + 18), 8000);
+    // rows top-down, as they lie in memory
+    QCOMPARE(qFromLittleEndian<qint32>(header.constData() + 22), -4500);
+    QVERIFY(file.seek(54));
+    QCOMPARE(file.read(4), QByteArray("\x32\x64\xC8\xFF", 4));
+}
+
+void tst_CaptureDrops::aPictureClaimingAnAbsurdSizeIsRefused()
+{
+    // a bitmap header that claims 60000 x 60000 pixels of 32 bits (14 GB), and no pixels
+    QByteArray bmp("BM");
+    const auto put32 = [&bmp](quint32 value) {
+        const quint32 little = qToLittleEndian(value);
+        bmp.append(reinterpret_cast<const char *>(&little), 4);
+    };
+    const auto put16 = [&bmp](quint16 value) {
+        const quint16 little = qToLittleEndian(value);
+        bmp.append(reinterpret_cast<const char *>(&little), 2);
+    };
+    put32(54 + 64);
+    put32(0);
+    put32(54);
+    put32(40);
+    put32(60000);
+    put32(60000);
+    put16(1);
+    put16(32);
+    for (int field = 0; field < 6; ++field)
+        put32(0);
+    bmp.append(64, '\0');
+    QMimeData data;
+    data.setData(QStringLiteral("image/bmp"), bmp);
+    const auto window = newWindow();
+    window->settings().setCode(Setting::CapType, int(CaptureKind::Picture));
+
+    drop(*window, data);
+
+    QCOMPARE(window->feedback().shown(), StockPicture::Sweating);
+    QCOMPARE(filesIn(m_pictureFolder), QStringList());
 }
 
 QTEST_MAIN(tst_CaptureDrops)

@@ -22,6 +22,20 @@ private:
     QImage m_picture;
 };
 
+// A drop that counts how often each of its types is read.
+class CountingMimeData final : public QMimeData
+{
+public:
+    mutable QHash<QString, int> reads;
+
+protected:
+    QVariant retrieveData(const QString &type, QMetaType preferred) const override
+    {
+        ++reads[type];
+        return QMimeData::retrieveData(type, preferred);
+    }
+};
+
 // The formats a row offers, and what comes of them.
 using Offer = QList<QPair<QString, QByteArray>>;
 Q_DECLARE_METATYPE(Offer)
@@ -103,6 +117,12 @@ void tst_DroppedData::mapsMediaTypesToClipboardFormats_data()
     QTest::newRow("html only") << Offer{ { "text/html", "<b>bold</b>" } } << QList<int>{} << false
                                << "";
     QTest::newRow("nothing") << Offer{} << QList<int>{} << false << "";
+    // the pipeline tells a text that never came from no text by the offer
+    QTest::newRow("text offered, none delivered")
+        << Offer{ { "text/plain", QByteArray() } } << QList<int>{ cfText } << false << "";
+    QTest::newRow("UTF-8 text preferred")
+        << Offer{ { "text/plain", "plain" }, { "text/plain;charset=utf-8", "utf" } }
+        << QList<int>{ cfText } << false << "utf";
 }
 
 void tst_DroppedData::mapsMediaTypesToClipboardFormats()
@@ -112,7 +132,7 @@ void tst_DroppedData::mapsMediaTypesToClipboardFormats()
     QFETCH(bool, readablePicture);
     QFETCH(QString, text);
 
-    QMimeData data;
+    CountingMimeData data;
     for (const auto &[type, bytes] : offer)
         data.setData(type, bytes);
     const DroppedData drop(data);
@@ -127,7 +147,15 @@ void tst_DroppedData::mapsMediaTypesToClipboardFormats()
     QCOMPARE(!picture.isNull(), readablePicture);
     if (readablePicture)
         QCOMPARE(picture.pixel(3, 2), m_picture.pixel(3, 2));
-    QCOMPARE(drop.text(), text);
+    QCOMPARE(drop.text(), text.toUtf8());
+    // asked again, as the drop handling does: nothing is read a second time
+    for (int again = 0; again < 2; ++again) {
+        drop.offers(ClipboardFormat::CF_TEXT);
+        drop.offers(ClipboardFormat::CF_DIB);
+        drop.text();
+    }
+    for (auto read = data.reads.cbegin(); read != data.reads.cend(); ++read)
+        QVERIFY2(read.value() == 1, qPrintable(read.key()));
 }
 
 QTEST_MAIN(tst_DroppedData)

@@ -7,8 +7,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 // Writing a capture into a file of its own: free numbered names, never replacing a file, names
 // cut to what the file system takes, nothing left behind by a failed write.
+Q_DECLARE_METATYPE(FreeNameFile::Staging)
+
 class tst_FreeNameFile final : public QObject
 {
     Q_OBJECT
@@ -20,8 +27,16 @@ private slots:
     void neverReplacesAFileOrALink();
     void longNamesAreCutAtACharacterBoundary_data();
     void longNamesAreCutAtACharacterBoundary();
+    void aFailedWriteLeavesNothing_data();
     void aFailedWriteLeavesNothing();
-    void aMissingFolderFails();
+    void aMissingFolderIsMadeWithItsParents();
+    void aFolderThatCannotBeMadeFails();
+    void aWholeFileNeverReplacesOneMadeDuringItsWrite_data();
+    void aWholeFileNeverReplacesOneMadeDuringItsWrite();
+    void aWriteCutShortByTheFileSizeLimitLeavesNothing_data();
+    void aWriteCutShortByTheFileSizeLimitLeavesNothing();
+    void aProcessEndedMidWriteLeavesNoFileUnderANormalName_data();
+    void aProcessEndedMidWriteLeavesNoFileUnderANormalName();
     void namesWithoutSeparatorsStayInTheirFolder_data();
     void namesWithoutSeparatorsStayInTheirFolder();
     void nulCharactersAreLeftOut();
@@ -30,6 +45,7 @@ private:
     static FreeNameFile::Writer writing(const QByteArray &bytes);
     static QByteArray contentOf(const QString &path);
     QStringList entries() const;
+    static void addStagings();
 
     std::unique_ptr<QTemporaryDir> m_dir;
 };
@@ -49,6 +65,13 @@ QStringList tst_FreeNameFile::entries() const
     return QDir(m_dir->path())
         .entryList(
             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+void tst_FreeNameFile::addStagings()
+{
+    QTest::addColumn<FreeNameFile::Staging>("staging");
+    QTest::newRow("unnamed") << FreeNameFile::Staging::Unnamed;
+    QTest::newRow("named") << FreeNameFile::Staging::Named;
 }
 
 void tst_FreeNameFile::init()
@@ -135,23 +158,133 @@ void tst_FreeNameFile::longNamesAreCutAtACharacterBoundary()
     QVERIFY2(entries().contains(expected), qPrintable(entries().join(u'|')));
 }
 
+void tst_FreeNameFile::aFailedWriteLeavesNothing_data()
+{
+    addStagings();
+}
+
 void tst_FreeNameFile::aFailedWriteLeavesNothing()
 {
+    QFETCH(FreeNameFile::Staging, staging);
     const auto halfThenFail = [](QFileDevice &file) {
         file.write("half");
         return false;
     };
     QVERIFY(!FreeNameFile::write(
-        m_dir->path(), QStringLiteral("broken"), QStringLiteral(".txt"), halfThenFail));
+        m_dir->path(), QStringLiteral("broken"), QStringLiteral(".txt"), halfThenFail, staging));
     QVERIFY(entries().isEmpty());
 }
 
-void tst_FreeNameFile::aMissingFolderFails()
+void tst_FreeNameFile::aMissingFolderIsMadeWithItsParents()
 {
-    const QString folder = m_dir->filePath(QStringLiteral("missing"));
+    const QString folder = m_dir->filePath(QStringLiteral("home/Pictures"));
+    QCOMPARE(FreeNameFile::write(folder, QStringLiteral("n"), QStringLiteral(".jpg"), writing("x")),
+        folder + QStringLiteral("/n.jpg"));
+    QCOMPARE(contentOf(folder + QStringLiteral("/n.jpg")), QByteArray("x"));
+}
+
+void tst_FreeNameFile::aFolderThatCannotBeMadeFails()
+{
+    QVERIFY(TestFiles::write(m_dir->filePath(QStringLiteral("file")), "not a folder"));
+    const QString folder = m_dir->filePath(QStringLiteral("file/sub"));
     QVERIFY(
         !FreeNameFile::write(folder, QStringLiteral("n"), QStringLiteral(".txt"), writing("x")));
-    QVERIFY(!QFileInfo::exists(folder));
+    QCOMPARE(entries(), QStringList{ "file" });
+}
+
+void tst_FreeNameFile::aWholeFileNeverReplacesOneMadeDuringItsWrite_data()
+{
+    addStagings();
+}
+
+void tst_FreeNameFile::aWholeFileNeverReplacesOneMadeDuringItsWrite()
+{
+    QFETCH(FreeNameFile::Staging, staging);
+    const QString taken = m_dir->filePath(QStringLiteral("x.txt"));
+    // another program takes the name while the capture is being written
+    const auto meanwhile = [&taken](QFileDevice &file) {
+        return TestFiles::write(taken, "theirs") && file.write("mine") == 4;
+    };
+    QCOMPARE(FreeNameFile::write(
+                 m_dir->path(), QStringLiteral("x"), QStringLiteral(".txt"), meanwhile, staging),
+        m_dir->filePath(QStringLiteral("x(1).txt")));
+    QCOMPARE(contentOf(taken), QByteArray("theirs"));
+    QCOMPARE(contentOf(m_dir->filePath(QStringLiteral("x(1).txt"))), QByteArray("mine"));
+    QCOMPARE(entries(), QStringList({ "x(1).txt", "x.txt" }));
+}
+
+void tst_FreeNameFile::aWriteCutShortByTheFileSizeLimitLeavesNothing_data()
+{
+    addStagings();
+}
+
+// As a full disk does: the system takes part of the write, then refuses the rest.
+void tst_FreeNameFile::aWriteCutShortByTheFileSizeLimitLeavesNothing()
+{
+    QFETCH(FreeNameFile::Staging, staging);
+
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{ 1 << 20, 1 << 20 };
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const bool written = FreeNameFile::write(m_dir->path(), QStringLiteral("big"),
+            QStringLiteral(".txt"), writing(QByteArray(4 << 20, 'b')), staging)
+                                 .has_value();
+        ::_exit(written ? 1 : 0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(entries(), QStringList());
+}
+
+void tst_FreeNameFile::aProcessEndedMidWriteLeavesNoFileUnderANormalName_data()
+{
+    QTest::addColumn<FreeNameFile::Staging>("staging");
+    QTest::addColumn<int>("signal");
+    QTest::newRow("unnamed, SIGTERM") << FreeNameFile::Staging::Unnamed << SIGTERM;
+    QTest::newRow("unnamed, SIGINT") << FreeNameFile::Staging::Unnamed << SIGINT;
+    QTest::newRow("named, SIGTERM") << FreeNameFile::Staging::Named << SIGTERM;
+    QTest::newRow("named, SIGKILL") << FreeNameFile::Staging::Named << SIGKILL;
+}
+
+void tst_FreeNameFile::aProcessEndedMidWriteLeavesNoFileUnderANormalName()
+{
+    QFETCH(FreeNameFile::Staging, staging);
+    QFETCH(int, signal);
+
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        ::signal(signal, SIG_DFL);
+        const auto halfThenEnded = [signal](QFileDevice &file) {
+            const QByteArray half(8 << 20, 'h');
+            file.write(half);
+            ::raise(signal);
+            return file.write(half) == half.size();
+        };
+        FreeNameFile::write(
+            m_dir->path(), QStringLiteral(" "), QStringLiteral(".txt"), halfThenEnded, staging);
+        ::_exit(0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFSIGNALED(status));
+    QCOMPARE(WTERMSIG(status), signal);
+
+    const QStringList left = entries();
+    if (staging == FreeNameFile::Staging::Unnamed) {
+        QCOMPARE(left, QStringList());
+    } else {
+        // a killed process cannot tidy up: what stays is hidden and says what it is
+        QCOMPARE(left.size(), 1);
+        QVERIFY2(left.first().startsWith(QLatin1StringView(".tolvane-"))
+                && left.first().endsWith(QLatin1StringView(".part")),
+            qPrintable(left.first()));
+    }
 }
 
 void tst_FreeNameFile::namesWithoutSeparatorsStayInTheirFolder_data()

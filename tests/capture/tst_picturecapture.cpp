@@ -1,6 +1,7 @@
 #include "IniFile.h"
 #include "PictureCapture.h"
 #include "SettingsRecord.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +9,11 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // The picture held by Pic1 written into the picture folder under a name by the picture rule.
 class tst_PictureCapture final : public QObject
@@ -25,6 +31,7 @@ private slots:
     void aPictureThatCannotBeWrittenStillUsesUpItsNumber();
     void aNameThatCannotBeMadeFailsBeforeWriting_data();
     void aNameThatCannotBeMadeFailsBeforeWriting();
+    void aPictureCutShortByTheFileSizeLimitLeavesNothing();
 
 private:
     std::unique_ptr<PictureCapture> newCapture(
@@ -192,7 +199,8 @@ void tst_PictureCapture::aPictureThatCannotBeWrittenStillUsesUpItsNumber_data()
     QTest::addColumn<QString>("folder");
 
     QTest::newRow("empty holder") << false << "pictures";
-    QTest::newRow("missing folder") << true << "missing";
+    // a file stands where the folder would have to be made
+    QTest::newRow("folder that cannot be made") << true << "blocked/pictures";
 }
 
 void tst_PictureCapture::aPictureThatCannotBeWrittenStillUsesUpItsNumber()
@@ -202,6 +210,7 @@ void tst_PictureCapture::aPictureThatCannotBeWrittenStillUsesUpItsNumber()
 
     m_settings->setCode(Setting::PicRule, int(PictureRule::RunningNumber));
     m_settings->setText(Setting::Text3, QStringLiteral("999"));
+    QVERIFY(TestFiles::write(m_dir->filePath(QStringLiteral("blocked")), "a file"));
     m_settings->setText(Setting::Text6, m_dir->filePath(folder));
     const auto capture = newCapture();
     if (!withPicture)
@@ -234,6 +243,36 @@ void tst_PictureCapture::aNameThatCannotBeMadeFailsBeforeWriting()
     QVERIFY(!newCapture()->capPic());
     QCOMPARE(storedCounter(), QStringLiteral("2147483647"));
     QVERIFY(pictures().isEmpty());
+}
+
+// As a full disk does: the system takes the first part of the gathered write and refuses the rest.
+void tst_PictureCapture::aPictureCutShortByTheFileSizeLimitLeavesNothing()
+{
+    m_settings->setCode(Setting::PicRule, int(PictureRule::CaptureTime));
+    const auto capture = newCapture();
+    QImage large(1000, 1000, QImage::Format_RGB32);
+    large.fill(Qt::darkGreen);
+    capture->setPic1(large);
+
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{ 1 << 20, 1 << 20 };
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::_exit(capture->capPic() ? 1 : 0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(QDir(m_pictureFolder)
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+        QStringList());
+
+    // without the limit the same picture is written whole
+    QVERIFY(capture->capPic());
+    QCOMPARE(QImage(m_pictureFolder + QStringLiteral("/2013-10-16 09-05-03.jpg"), "BMP"), large);
 }
 
 QTEST_MAIN(tst_PictureCapture)

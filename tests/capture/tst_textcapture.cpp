@@ -19,6 +19,9 @@ private slots:
     void namesTheFileByTheTextRule();
     void writesUtf8WithoutByteOrderMark();
     void writesALongTextWhole();
+    void writesTheDroppedBytesAsTheyCame_data();
+    void writesTheDroppedBytesAsTheyCame();
+    void aMissingFolderIsMadeWithItsParents();
     void aTextNeverReplacesAnEarlierFile();
     void aNameFromTheTextCannotLeaveItsFolder_data();
     void aNameFromTheTextCannotLeaveItsFolder();
@@ -84,6 +87,19 @@ void tst_TextCapture::namesTheFileByTheTextRule_data()
     QTest::newRow("first line cleaned") << firstLine << "10"
                                         << "a:b/c?d\r\n"
                                         << QStringLiteral("a\uFF1Abc\uFF1Fd.txt");
+    QTest::newRow("first line ends at LF") << firstLine << "10"
+                                           << "Title\nbody\n"
+                                           << "Title.txt";
+    QTest::newRow("first line without the CR of its CR LF") << firstLine << "10"
+                                                            << "Title\r\nbody"
+                                                            << "Title.txt";
+    QTest::newRow("first line with control characters") << firstLine << "10"
+                                                        << "a\tb\x1B\x7F"
+                                                           "c\nrest"
+                                                        << "abc.txt";
+    QTest::newRow("first X across a line break") << firstChars << "6"
+                                                 << "ab\ncd\r\nef"
+                                                 << "abcd.txt";
     QTest::newRow("first X") << firstChars << "4"
                              << "abcdefgh"
                              << "abcd.txt";
@@ -154,6 +170,48 @@ void tst_TextCapture::writesALongTextWhole()
     QCOMPARE(contentOf(QStringLiteral("2013-10-16 09-05-03.txt")), txt.toUtf8() + "\r\n");
 }
 
+void tst_TextCapture::writesTheDroppedBytesAsTheyCame_data()
+{
+    QTest::addColumn<QByteArray>("dropped");
+    QTest::addColumn<QByteArray>("written");
+
+    QTest::newRow("UTF-8") << QByteArray("caf\xC3\xA9 \xF0\x9F\x98\x80\nnext")
+                           << QByteArray("caf\xC3\xA9 \xF0\x9F\x98\x80\nnext\r\n");
+    QTest::newRow("byte-order mark and NUL stay")
+        << QByteArray("\xEF\xBB\xBFx\0y", 6) << QByteArray("\xEF\xBB\xBFx\0y\r\n", 8);
+    // bytes in a source's own encoding are kept, not replaced: nothing of the text is lost
+    QTest::newRow("not UTF-8") << QByteArray("caf\xE9 a\xFF") << QByteArray("caf\xE9 a\xFF\r\n");
+    QTest::newRow("cut within a character")
+        << QByteArray("ab\xE4\xB8") << QByteArray("ab\xE4\xB8\r\n");
+}
+
+void tst_TextCapture::writesTheDroppedBytesAsTheyCame()
+{
+    QFETCH(QByteArray, dropped);
+    QFETCH(QByteArray, written);
+
+    m_settings->setCode(Setting::TextNameRule, int(TextRule::CaptureTime));
+    newCapture()->capText(dropped);
+
+    QCOMPARE(contentOf(QStringLiteral("2013-10-16 09-05-03.txt")), written);
+}
+
+void tst_TextCapture::aMissingFolderIsMadeWithItsParents()
+{
+    // as the built-in folders are on a fresh machine
+    const QString folder = m_dir->filePath(QStringLiteral("home/Documents"));
+    m_settings->setText(Setting::Text1, folder);
+    m_settings->setCode(Setting::TextNameRule, int(TextRule::FirstLine));
+    const auto capture = newCapture();
+    QSignalSpy captured(capture.get(), &TextCapture::captured);
+
+    capture->capText(QStringLiteral("first\nsecond"));
+
+    QCOMPARE(captured.size(), 1);
+    QCOMPARE(
+        TestFiles::read(folder + QStringLiteral("/first.txt")), QByteArray("first\nsecond\r\n"));
+}
+
 void tst_TextCapture::aTextNeverReplacesAnEarlierFile()
 {
     m_settings->setCode(Setting::TextNameRule, int(TextRule::CaptureTime));
@@ -222,7 +280,9 @@ void tst_TextCapture::aTextThatCannotBeWrittenShowsTheFailure_data()
     QTest::addColumn<int>("rule");
     QTest::addColumn<QString>("text4");
 
-    QTest::newRow("missing folder") << "missing" << int(TextRule::CaptureTime) << "10";
+    // a file stands where a folder would have to be made
+    QTest::newRow("folder that cannot be made")
+        << "blocked/texts" << int(TextRule::CaptureTime) << "10";
     QTest::newRow("negative X") << "" << int(TextRule::FirstChars) << "-1";
     QTest::newRow("X beyond 32 bits") << "" << int(TextRule::FirstChars) << "1e10";
 }
@@ -233,6 +293,7 @@ void tst_TextCapture::aTextThatCannotBeWrittenShowsTheFailure()
     QFETCH(int, rule);
     QFETCH(QString, text4);
 
+    QVERIFY(TestFiles::write(m_dir->filePath(QStringLiteral("blocked")), "a file"));
     m_settings->setText(Setting::Text1, m_dir->filePath(folder));
     m_settings->setCode(Setting::TextNameRule, rule);
     m_settings->setText(Setting::Text4, text4);
@@ -245,7 +306,7 @@ void tst_TextCapture::aTextThatCannotBeWrittenShowsTheFailure()
     QCOMPARE(captured.size(), 0);
     QCOMPARE(failed.size(), 1);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-        QStringList());
+        QStringList{ "blocked" });
 }
 
 void tst_TextCapture::gatheredTextsAreSavedAsOneFile()
@@ -287,7 +348,10 @@ void tst_TextCapture::gatheredTextsAreSavedAsOneFile()
 void tst_TextCapture::aFailedSaveKeepsTheGathering()
 {
     m_settings->setCode(Setting::Save, int(SaveMode::Manual));
-    m_settings->setText(Setting::Text1, m_dir->filePath(QStringLiteral("not yet")));
+    // a file stands where the folder would have to be made
+    const QString blocker = m_dir->filePath(QStringLiteral("not yet"));
+    QVERIFY(TestFiles::write(blocker, "a file"));
+    m_settings->setText(Setting::Text1, blocker + QStringLiteral("/texts"));
     const auto capture = newCapture();
     QSignalSpy failed(capture.get(), &TextCapture::captureFailed);
     capture->capText(QStringLiteral("keep me"));
@@ -299,9 +363,9 @@ void tst_TextCapture::aFailedSaveKeepsTheGathering()
     QVERIFY(capture->isSaveEnabled());
     QCOMPARE(capture->Text1(), QStringLiteral("keep me\r\n"));
 
-    // once the folder is there, the same gathering can be saved, and more text joins it first
+    // once the folder can be made, the same gathering can be saved, and more text joins it first
     capture->capText(QStringLiteral("and me"));
-    QVERIFY(QDir().mkpath(m_settings->textFolder()));
+    QVERIFY(QFile::remove(blocker));
     capture->saveGathering();
     QCOMPARE(QDir(m_settings->textFolder()).entryList(QDir::Files),
         QStringList{ "2013-10-16 09-05-03.txt" });

@@ -151,8 +151,16 @@ void tst_TextNames::CheckFileNameReplacesInOrder_data()
     QTest::newRow("quotation mark") << "say \"hi\"" << QStringLiteral("say \u201Dhi\u201D");
     QTest::newRow("angle brackets") << "<b>" << QStringLiteral("\u300Ab\u300B");
     QTest::newRow("every occurrence") << "::??" << QStringLiteral("\uFF1A\uFF1A\uFF1F\uFF1F");
-    QTest::newRow("others stay") << " a|b\tc\r\n. "
-                                 << " a|b\tc\r\n. ";
+    QTest::newRow("others stay") << " a|b. "
+                                 << " a|b. ";
+    QTest::newRow("line breaks and tabs go") << "line1\r\nline2\tend\n"
+                                             << "line1line2end";
+    QTest::newRow("every control character goes") << QString::fromLatin1(
+                                                         "a\x01\x08\x0B\x0C\x1B\x1F\x7F"
+                                                         "b")
+            + QChar(u'\0') << "ab";
+    QTest::newRow("beyond the controls stays")
+        << QStringLiteral("\u00A0\u0080x ~") << QStringLiteral("\u00A0\u0080x ~");
     QTest::newRow("full-width forms are not touched again")
         << QStringLiteral("\uFF1A") << QStringLiteral("\uFF1A");
     QTest::newRow("a path up and out stays in its folder") << "../../etc/passwd"
@@ -184,8 +192,19 @@ void tst_TextNames::firstLine_data()
                                        << " ";
     QTest::newRow("empty text") << ""
                                 << " ";
-    QTest::newRow("lone LF does not end the line") << "a\nb\r\nc"
-                                                   << "a\nb";
+    QTest::newRow("LF alone ends the line") << "a\nb\r\nc"
+                                            << "a";
+    QTest::newRow("the CR before the LF belongs to the line end") << "abc\r\ndef\n"
+                                                                  << "abc";
+    QTest::newRow("only one CR belongs to the line end") << "abc\r\r\nd"
+                                                         << "abc\r";
+    QTest::newRow("begins with LF") << "\nsecond"
+                                    << " ";
+    QTest::newRow("a line of CR alone") << "\r\nsecond"
+                                        << " ";
+    QTest::newRow("non-ASCII first line")
+        << QStringLiteral("gr\u00FC\u00DFe \u4E2D\U0001F600\nzwei")
+        << QStringLiteral("gr\u00FC\u00DFe \u4E2D\U0001F600");
     QTest::newRow("lone CR does not end the line") << "a\rb"
                                                    << " ";
     QTest::newRow("one character") << "x\r\n"
@@ -196,7 +215,7 @@ void tst_TextNames::firstLine()
 {
     QFETCH(QString, txt);
     QFETCH(QString, name);
-    QCOMPARE(TextName::firstLine(txt), name);
+    QCOMPARE(TextName::firstLine(txt.toUtf8()), name);
 }
 
 void tst_TextNames::firstChars_data()
@@ -222,6 +241,8 @@ void tst_TextNames::firstChars_data()
                                        << "" << true << "";
     QTest::newRow("line break is kept") << "ab\r\ncd"
                                         << "4" << true << "ab\r\n";
+    QTest::newRow("multi-byte characters are counted as characters") << QStringLiteral(
+        "\u4E2D\u6587\u00FC\u4E2D") << "3" << true << QStringLiteral("\u4E2D\u6587\u00FC");
     QTest::newRow("characters beyond the basic plane stay whole")
         << QStringLiteral("a\U0001F600b") << "2" << true << QStringLiteral("a\U0001F600");
     QTest::newRow("-0.4 rounds to 0") << "abc"
@@ -239,7 +260,7 @@ void tst_TextNames::firstChars()
     QFETCH(bool, named);
     QFETCH(QString, name);
 
-    const std::optional<QString> result = TextName::firstChars(txt, xText);
+    const std::optional<QString> result = TextName::firstChars(txt.toUtf8(), xText);
     QCOMPARE(result.has_value(), named);
     if (named)
         QCOMPARE(*result, name);

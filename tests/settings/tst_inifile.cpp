@@ -500,9 +500,10 @@ void tst_IniFile::valuesRoundTripInEveryEncoding()
     if (!before.isEmpty())
         writeFile(before);
     const IniFile ini(m_path);
-    // characters beyond GB2312, and one of the values that is also valid UTF-8 in GB2312
+    // characters beyond GB2312, one of the values that is also valid UTF-8 in GB2312, and a
+    // zero-width no-break space where a byte-order mark would stand
     const QStringList values{ QStringLiteral("/home/用户/图片 😀 é ü"), QStringLiteral("图片"),
-        QStringLiteral("plain") };
+        QStringLiteral("plain"), QStringLiteral("\uFEFFafter U+FEFF") };
     for (qsizetype i = 0; i < values.size(); ++i)
         QVERIFY(ini.writeText(S, QString::number(i), values[i]));
     for (qsizetype i = 0; i < values.size(); ++i)

@@ -1,6 +1,7 @@
 #include "IniLocation.h"
 #include "MainFRm.h"
 #include "PlatformChoice.h"
+#include "ProgramIcon.h"
 
 #include <QApplication>
 
@@ -10,6 +11,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tolvane Download"));
     QApplication::setOrganizationName(QStringLiteral("Tolvane"));
+    // lets the desktop match the window to its menu entry and icon
+    QGuiApplication::setDesktopFileName(QStringLiteral("tolvane-download"));
+    ProgramIcon::apply();
 
     MainFRm floatingWindow(chooseIniPath(), SettingsStore::standardFolders());
     floatingWindow.show();

@@ -1,16 +1,71 @@
 #!/usr/bin/env bash
 # Builds the benchmarks with optimisation (in build-bench), runs them and prints the figures as
 # ratios against references measured in the same run.
+#
+#   bench/run.sh [startup|capture|download]...   all of them when none is named
+#
+# TOLVANE_BENCH_SITE_PORT (default 18090) is the port of the web server that the download
+# benchmark starts; TOLVANE_BENCH_DOWNLOAD_MIB (default 1024) the size of its file.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-bench
 bin=$build/bin
 work=$(mktemp -d)
 xvfb=
-trap '[ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+site_port=${TOLVANE_BENCH_SITE_PORT:-18090}
+cleanup() {
+  [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
+  "$root/scripts/serve-site.sh" stop "$site_port" >/dev/null 2>&1 || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+sections=("$@")
+((${#sections[@]})) || sections=(startup capture download)
+wanted() { [[ " ${sections[*]} " == *" $1 "* ]]; }
+
+# The reference programs of the download benchmark; the tests do not need them.
+source "$root/scripts/common.sh"
+packages=(curl wget aria2 time bc)
+install_packages
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target benchmarks
+targets=()
+wanted startup && targets+=(startup_bench minimal_widget tolvane-download)
+wanted capture && targets+=(pipeline_capture_bench)
+wanted download && targets+=(download_bench)
+cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
+
+download_bench() {
+  local mib=${TOLVANE_BENCH_DOWNLOAD_MIB:-1024}
+  mkdir -p "$work/site" "$work/out"
+  head -c $((mib * 1024 * 1024)) /dev/urandom >"$work/site/update.bin"
+  "$root/scripts/serve-site.sh" start "$site_port" "$work/site" >/dev/null
+  local url=http://127.0.0.1:$site_port/update.bin
+  cat "$work/site/update.bin" >/dev/null  # the server reads from the page cache for everyone
+  local -A commands=(
+    [curl]="curl -s -o $work/out/update.bin $url"
+    [wget]="wget -q -O $work/out/update.bin $url"
+    [aria2c]="aria2c -q -x1 -s1 --file-allocation=none --allow-overwrite=true -d $work/out -o update.bin $url"
+    [WinHttpDown]="$bin/download_bench $url $work/out/update.bin"
+  )
+  echo "== download of $mib MiB from lighttpd on 127.0.0.1 (time and peak memory; ratio to curl)"
+  local curl_seconds=
+  for tool in curl wget aria2c WinHttpDown; do
+    rm -rf "$work/out"/*
+    /usr/bin/time -f '%e %M' -o "$work/time" ${commands[$tool]}
+    cmp -s "$work/site/update.bin" "$work/out/update.bin" || { echo "$tool: wrong file" >&2; exit 1; }
+    read -r seconds kib <"$work/time"
+    [ -n "$curl_seconds" ] || curl_seconds=$seconds
+    printf '%-12s %7.2f s  %6.2f x curl  peak %7.1f MiB\n' "$tool" "$seconds" \
+      "$(echo "$seconds / $curl_seconds" | bc -l)" "$(echo "$kib / 1024" | bc -l)"
+  done
+  rm -rf "$work/site" "$work/out"
+}
+
+if wanted download; then
+  download_bench
+fi
+wanted startup || wanted capture || exit 0
 
 # a bare X display: no window manager, nothing else drawing
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>/dev/null &
@@ -20,9 +75,12 @@ export DISPLAY=":$(head -n1 "$work/display")"
 
 # tolvane-download keeps set.ini beside itself: run a copy in the work folder
 cp "$bin/tolvane-download" "$work/"
-echo "== start-up"
-"$bin/startup_bench" "$work/tolvane-download" "$bin/minimal_widget" "$work"
+if wanted startup; then
+  echo "== start-up"
+  "$bin/startup_bench" "$work/tolvane-download" "$bin/minimal_widget" "$work"
+fi
 
+wanted capture || exit 0
 for bench in "$bin"/*_capture_bench; do  # the capture benchmarks take a work folder
   [ -x "$bench" ] || continue
   echo "== $(basename "$bench")"

@@ -7,6 +7,7 @@ packages=(
   fonts-dejavu-core fonts-wqy-microhei
   xvfb openbox x11-utils xdotool xcompmgr imagemagick
   lighttpd
+  libsodium-dev pkg-config
 )
 
 install_packages() {

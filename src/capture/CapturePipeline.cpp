@@ -41,7 +41,14 @@ void CapturePipeline::handleDrop(const QMimeData *data)
         [&drop](ClipboardFormat format) { return drop.offers(format); });
     if (offersPicture) {
         // a null picture empties Pic1, so that an earlier drop's picture is not written again
-        capturePicture(drop.picture());
+        const QImage picture = drop.picture();
+        // a picture without readable pixels may be fetched from the address the drop carries;
+        // capPic then stays out, as it would only use up a running number
+        if (picture.isNull() && m_handOff && m_handOff(*data)) {
+            m_picture.setPic1(picture);
+            return;
+        }
+        capturePicture(picture);
         return;
     }
     if (drop.offers(ClipboardFormat::CF_TEXT)) {

@@ -7,6 +7,8 @@
 #include <QMimeData>
 #include <QObject>
 
+#include <functional>
+
 class IniFile;
 class SettingsRecord;
 
@@ -21,7 +23,16 @@ public:
     CapturePipeline(const SettingsRecord &settings, const IniFile &ini, CaptureClock clock = {},
         QObject *parent = nullptr);
 
+    // Offered a picture-capture drop whose picture could not be read, during the drop; true
+    // when it takes the drop and reports the outcome itself.
+    using UnreadPictureHandOff = std::function<bool(const QMimeData &data)>;
+
     void handleDrop(const QMimeData *data);
+
+    void setUnreadPictureHandOff(UnreadPictureHandOff handOff) { m_handOff = std::move(handOff); }
+
+    // The picture rule's next name, for a picture that arrives by the hand-off.
+    std::optional<QString> pictureName() const { return m_picture.chooseName(); }
 
     // The menu's "save".
     void saveGathering();
@@ -37,4 +48,5 @@ private:
     const SettingsRecord &m_settings;
     TextCapture m_text;
     PictureCapture m_picture;
+    UnreadPictureHandOff m_handOff;
 };

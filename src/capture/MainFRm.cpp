@@ -10,7 +10,10 @@
 #include "aboutt.h"
 
 #include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 
 namespace {
@@ -30,7 +33,17 @@ MainFRm::MainFRm(const QString &iniFile, const SettingsStore::BuiltInFolders &bu
     , m_web(new PictureView(this))
     , m_handle(new DragHandle(this))
     , m_menu(new ContextMenu(this))
+    , m_Text3(new QLineEdit(this))
+    , m_Label1(new QLabel(this))
+    , m_Command1(new QPushButton(QStringLiteral("Command1"), this))
 {
+    m_Text3->setObjectName(QStringLiteral("Text3"));
+    m_Label1->setObjectName(QStringLiteral("Label1"));
+    m_Command1->setObjectName(QStringLiteral("Command1"));
+    m_Text3->hide();
+    m_Label1->hide();
+    m_Command1->hide();
+
     const qreal dpi = Twips::dotsPerInch(this);
     const int side = Twips::toPixels(windowTwips, dpi);
     setFixedSize(side, side);

@@ -13,6 +13,9 @@ class ContextMenu;
 class DragHandle;
 class DropPicture;
 class PictureView;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 
 // The floating window: a small square without frame or task-bar entry that stays above all
 // other windows, takes drops on its drop picture and opens its menu from its handle.
@@ -32,6 +35,13 @@ public:
     setFrm &settingsDialog() { return m_setFrm; }
     const FeedbackPicture &feedback() const { return m_feedback; }
     int opacity() const { return m_opacity; }
+    CapturePipeline &capturePipeline() { return m_capture; }
+
+    // Hidden working controls, never seen by the user, through which the download window works:
+    // the address to fetch, its outcome ("成功" or "失败") and the button that shows the window.
+    QLineEdit *addressField() const { return m_Text3; }
+    QLabel *downloadOutcome() const { return m_Label1; }
+    QPushButton *downloadWindowButton() const { return m_Command1; }
     bool isTimer2Active() const { return m_timer2.isActive(); }
 
     void Accessful();
@@ -62,4 +72,7 @@ private:
     PictureView *m_web;
     DragHandle *m_handle;
     ContextMenu *m_menu;
+    QLineEdit *m_Text3;
+    QLabel *m_Label1;
+    QPushButton *m_Command1;
 };

@@ -22,9 +22,11 @@ public:
     // running number is used up even then.
     bool capPic();
 
-private:
+    // The next name by the picture rule, not yet cleaned for the file system; nothing when the
+    // rule gives none. A running number is used up.
     std::optional<QString> chooseName() const;
 
+private:
     const SettingsRecord &m_settings;
     RunningNumber m_runningNumber;
     CaptureClock m_clock;

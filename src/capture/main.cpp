@@ -1,3 +1,4 @@
+#include "DownloadHandOff.h"
 #include "IniLocation.h"
 #include "MainFRm.h"
 #include "PlatformChoice.h"
@@ -16,6 +17,7 @@ int main(int argc, char *argv[])
     ProgramIcon::apply();
 
     MainFRm floatingWindow(chooseIniPath(), SettingsStore::standardFolders());
+    DownloadHandOff downloads(floatingWindow);
     floatingWindow.show();
     return app.exec();
 }

@@ -1,12 +1,17 @@
+#include "Form1.h"
 #include "PlatformChoice.h"
+#include "ProgramIcon.h"
 
 #include <QApplication>
 
-// The updater window arrives with the updater's own work; until then the program starts and
-// ends at once, so that the about window has something to start.
 int main(int argc, char *argv[])
 {
     PlatformChoice::preferXWayland();
     QApplication app(argc, argv);
-    return 0;
+    ProgramIcon::apply();
+    auto *window = new Form1(Form1::Dependencies::real());
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(window, &QObject::destroyed, &app, &QApplication::quit);
+    window->show();
+    return app.exec();
 }

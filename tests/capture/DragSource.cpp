@@ -3,11 +3,14 @@
 // it was dropped. It runs until it is ended.
 //   capture_drag_source X Y text TEXT
 //   capture_drag_source X Y image WIDTH HEIGHT   (a picture filled with one colour, #1e90ff)
+//   capture_drag_source X Y address URL   (a browser's picture drag without pixels: the
+//                                          picture-drag marker and the picture's address)
 #include <QApplication>
 #include <QDrag>
 #include <QImage>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QUrl>
 #include <QWidget>
 
 #include <cstdio>
@@ -52,6 +55,9 @@ int main(int argc, char *argv[])
     auto data = std::make_unique<QMimeData>();
     if (arguments.at(3) == QLatin1StringView("text")) {
         data->setText(arguments.at(4));
+    } else if (arguments.at(3) == QLatin1StringView("address")) {
+        data->setData(QStringLiteral("application/x-moz-nativeimage"), QByteArray("0"));
+        data->setUrls({ QUrl(arguments.at(4)) });
     } else if (arguments.size() >= 6) {
         QImage picture(arguments.at(4).toInt(), arguments.at(5).toInt(), QImage::Format_RGB32);
         picture.fill(QColor(0x1e, 0x90, 0xff));

@@ -1,6 +1,11 @@
+#include "MiniHttpServer.h"
 #include "RealDisplay.h"
+#include "StockPicture.h"
+#include "TestFiles.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -17,12 +22,18 @@ private slots:
     void initTestCase();
     void cleanup();
     void draggedTextAndPictureBecomeFiles();
+    void browserPictureWithoutPixelsIsDownloaded();
 
 private:
     // Drags from the centre of one window to the centre of the other with the left button.
     static void dragBetween(const QRect &from, const QRect &to);
     void startDragSource(const QStringList &arguments);
     void endDragSource();
+    // Drags what the drag source offers onto the window; false when the source saw no drop.
+    bool dragOnto(const QRect &target, const QStringList &offered);
+    // The first feedback picture that the window shows within the time, by the stock picture
+    // nearest to what the display shows; Smiling when none came.
+    static StockPicture nextFeedback(const QString &window, int timeoutMs);
 
     QTemporaryDir m_dir;
     QProcess m_program;
@@ -121,6 +132,106 @@ void tst_CaptureDropX11::draggedTextAndPictureBecomeFiles()
     QCOMPARE(picture.size(), QSize(30, 20));
     QCOMPARE(picture.pixel(15, 10), QColor(0x1e, 0x90, 0xff).rgb());
     QCOMPARE(QDir(texts).entryList(QDir::Files), QStringList{ "Dragged line.txt" });
+}
+
+bool tst_CaptureDropX11::dragOnto(const QRect &target, const QStringList &offered)
+{
+    endDragSource();
+    startDragSource(offered);
+    const QString source = RealDisplay::findWindow(m_dragSource.processId(), QSize(80, 80));
+    if (source.isEmpty())
+        return false;
+    dragBetween(RealDisplay::windowGeometry(source), target);
+    return m_dragSource.waitForReadyRead(10000)
+        && m_dragSource.readAllStandardOutput().trimmed() == "dropped";
+}
+
+StockPicture tst_CaptureDropX11::nextFeedback(const QString &window, int timeoutMs)
+{
+    const std::array pictures{ StockPicture::Smiling, StockPicture::ThumbsUp,
+        StockPicture::Sweating };
+    const auto nearest = [&pictures](const QImage &shown) {
+        StockPicture best = StockPicture::Smiling;
+        qint64 bestDistance = std::numeric_limits<qint64>::max();
+        for (StockPicture picture : pictures) {
+            const QImage stock
+                = stockPicture(picture).toImage().convertToFormat(QImage::Format_RGB32);
+            qint64 distance = 0;
+            for (int y = 0; y < std::min(stock.height(), shown.height()); ++y) {
+                for (int x = 0; x < std::min(stock.width(), shown.width()); ++x) {
+                    const QRgb a = stock.pixel(x, y);
+                    const QRgb b = shown.pixel(x, y);
+                    distance += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b))
+                        + std::abs(qBlue(a) - qBlue(b));
+                }
+            }
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                best = picture;
+            }
+        }
+        return best;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    // the feedback stays for about 0.45 s: look often
+    while (clock.elapsed() < timeoutMs) {
+        const QImage shown = RealDisplay::windowImage(window);
+        if (!shown.isNull()) {
+            const StockPicture picture = nearest(shown);
+            if (picture != StockPicture::Smiling)
+                return picture;
+        }
+        QTest::qWait(15);
+    }
+    return StockPicture::Smiling;
+}
+
+void tst_CaptureDropX11::browserPictureWithoutPixelsIsDownloaded()
+{
+    QImage png(7, 5, QImage::Format_RGB32);
+    png.fill(QColor(0x1e, 0x90, 0xff));
+    QByteArray pngBytes;
+    QBuffer buffer(&pngBytes);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(png.save(&buffer, "PNG"));
+    MiniHttpServer server;
+    server.serve(QStringLiteral("/img/cat.png"), { .body = pngBytes });
+
+    const QString texts = m_dir.filePath(QStringLiteral("texts2"));
+    const QString pictures = m_dir.filePath(QStringLiteral("pictures2"));
+    const QString programFolder = m_dir.filePath(QStringLiteral("program2"));
+    for (const QString &folder : { texts, pictures, programFolder })
+        QVERIFY(QDir().mkpath(folder));
+    QVERIFY(RealDisplay::startProgramCopy(m_program, programFolder,
+        "[Form]\r\nLeft= 9000\r\nTop= 6000\r\n[Settings]\r\ncapType=1\r\ntext1=" + texts.toUtf8()
+            + "\r\ntext6=" + pictures.toUtf8()
+            + "\r\n[picName]\r\nrule=2\r\ntext3=99999\r\n[textName]\r\nname=1\r\nsave=2\r\n"));
+    const QString window = RealDisplay::findWindow(m_program.processId(), QSize(41, 41));
+    QVERIFY(!window.isEmpty());
+    const QRect target = RealDisplay::windowGeometry(window);
+    QVERIFY(!RealDisplay::windowImage(window).isNull());
+
+    // the picture's address and the marker of a picture drag, no pixels
+    const QString address = server.url(QStringLiteral("/img/cat.png")).toString();
+    QVERIFY(dragOnto(target, { QStringLiteral("address"), address }));
+    QCOMPARE(nextFeedback(window, 10000), StockPicture::ThumbsUp);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        QDir(pictures).entryList(QDir::Files), QStringList{ "cat.png" }, 5000);
+    QCOMPARE(TestFiles::read(pictures + QStringLiteral("/cat.png")), pngBytes);
+
+    const QString dead
+        = QStringLiteral("http://127.0.0.1:%1/img/dog.png").arg(MiniHttpServer::closedPort());
+    QVERIFY(dragOnto(target, { QStringLiteral("address"), dead }));
+    QCOMPARE(nextFeedback(window, 10000), StockPicture::Sweating);
+    QCOMPARE(QDir(pictures).entryList(QDir::Files), QStringList{ "cat.png" });
+
+    // an address dragged from the address bar is only text
+    QVERIFY(dragOnto(target, { QStringLiteral("text"), address }));
+    QCOMPARE(nextFeedback(window, 10000), StockPicture::ThumbsUp);
+    QTRY_COMPARE_WITH_TIMEOUT(QDir(texts).entryList(QDir::Files).size(), 1, 5000);
+    QCOMPARE(QDir(pictures).entryList(QDir::Files), QStringList{ "cat.png" });
+    QCOMPARE(server.requestCount(QStringLiteral("/img/cat.png")), 1);
 }
 
 QTEST_MAIN(tst_CaptureDropX11)

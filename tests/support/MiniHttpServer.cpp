@@ -2,6 +2,9 @@
 
 #include <QRegularExpression>
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -25,10 +28,13 @@ QByteArray reasonPhrase(int status)
     }
 }
 
+// Without a content length (-1) the body ends when the connection closes.
 QByteArray head(int status, const QList<QByteArray> &headers, qint64 contentLength)
 {
     QByteArray text = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status)
-        + "\r\nContent-Length: " + QByteArray::number(contentLength) + "\r\nConnection: close\r\n";
+        + "\r\nConnection: close\r\n";
+    if (contentLength >= 0)
+        text += "Content-Length: " + QByteArray::number(contentLength) + "\r\n";
     for (const QByteArray &header : headers)
         text += header + "\r\n";
     return text + "\r\n";
@@ -121,6 +127,11 @@ void MiniHttpServer::answer(QTcpSocket *socket, const Request &request)
     const Resource &resource = *found;
     if (resource.stall)
         return;
+    if (!resource.raw.isEmpty()) {
+        socket->write(resource.raw);
+        socket->disconnectFromHost();
+        return;
+    }
     if (!resource.redirectTo.isEmpty()) {
         socket->write(head(302, { "Location: " + resource.redirectTo.toUtf8() }, 0));
         socket->disconnectFromHost();
@@ -151,7 +162,48 @@ void MiniHttpServer::answer(QTcpSocket *socket, const Request &request)
         }
     }
 
-    socket->write(head(status, headers, body.size()));
-    socket->write(resource.cutAfter >= 0 ? body.left(resource.cutAfter) : body);
-    socket->disconnectFromHost();
+    if (resource.chunked)
+        headers.append("Transfer-Encoding: chunked");
+    const bool announced = !resource.noContentLength && !resource.chunked;
+    socket->write(head(status, headers, announced ? body.size() : -1));
+    send(socket, resource.cutAfter >= 0 ? body.left(resource.cutAfter) : body, resource);
+}
+
+void MiniHttpServer::send(QTcpSocket *socket, const QByteArray &body, const Resource &resource)
+{
+    QByteArray wire;
+    if (resource.chunked) {
+        // Pieces of a few bytes, so that the client has to join several chunks.
+        for (qsizetype at = 0; at < body.size(); at += 7) {
+            const QByteArray piece = body.mid(at, 7);
+            wire += QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
+        }
+        wire += "0\r\n\r\n";
+    } else {
+        wire = body;
+    }
+    if (resource.trickleBytes <= 0) {
+        socket->write(wire);
+        socket->disconnectFromHost();
+        return;
+    }
+    // The first piece goes at once, the others one per interval.
+    auto *timer = new QTimer(socket);
+    const qint64 step = resource.trickleBytes;
+    const auto sent = std::make_shared<qint64>(0);
+    const auto sendPiece = [socket, timer, wire, step, sent] {
+        if (socket->state() != QAbstractSocket::ConnectedState) {
+            timer->stop();
+            return;
+        }
+        socket->write(wire.mid(*sent, step));
+        *sent += step;
+        if (*sent >= wire.size()) {
+            timer->stop();
+            socket->disconnectFromHost();
+        }
+    };
+    connect(timer, &QTimer::timeout, socket, sendPiece);
+    timer->start(resource.trickleIntervalMs);
+    sendPiece();
 }

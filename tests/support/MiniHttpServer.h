@@ -28,6 +28,16 @@ public:
         qint64 cutAfter = -1;
         // Read the request and send nothing, keeping the connection open.
         bool stall = false;
+        // Send no Content-Length: the end of the body is the end of the connection.
+        bool noContentLength = false;
+        // Send the body in chunks of the chunked transfer encoding.
+        bool chunked = false;
+        // Send the body this many bytes at a time, one piece per trickleInterval; 0 sends it
+        // at once.
+        qint64 trickleBytes = 0;
+        int trickleIntervalMs = 20;
+        // Send exactly these bytes, head included, instead of an answer of the server's own.
+        QByteArray raw = {};
     };
 
     struct Request
@@ -59,6 +69,7 @@ private:
     void onNewConnection();
     void onReadyRead(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const Request &request);
+    void send(QTcpSocket *socket, const QByteArray &body, const Resource &resource);
 
     QTcpServer m_server;
     QHash<QString, Resource> m_resources;

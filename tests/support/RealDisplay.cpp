@@ -8,6 +8,10 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <xcb/xcb.h>
+
+#include <memory>
+
 namespace RealDisplay {
 
 QString name()
@@ -63,6 +67,35 @@ QString findWindow(qint64 processId, const QSize &size)
         QTest::qWait(100);
     }
     return {};
+}
+
+QImage windowImage(const QString &window)
+{
+    bool isNumber = false;
+    const xcb_window_t id = window.toUInt(&isNumber, 0);
+    const QByteArray display = name().toLocal8Bit();
+    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(
+        xcb_connect(display.constData(), nullptr), &xcb_disconnect);
+    if (!isNumber || xcb_connection_has_error(connection.get()))
+        return {};
+    const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> geometry(
+        xcb_get_geometry_reply(connection.get(), xcb_get_geometry(connection.get(), id), nullptr),
+        &free);
+    if (!geometry)
+        return {};
+    const std::unique_ptr<xcb_get_image_reply_t, decltype(&free)> image(
+        xcb_get_image_reply(connection.get(),
+            xcb_get_image(connection.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, id, 0, 0, geometry->width,
+                geometry->height, ~0U),
+            nullptr),
+        &free);
+    // the display's 24-bit visual keeps each pixel in 32 bits, as QImage's RGB32 does
+    if (!image || image->depth != 24
+        || xcb_get_image_data_length(image.get()) < geometry->width * geometry->height * 4)
+        return {};
+    return QImage(xcb_get_image_data(image.get()), geometry->width, geometry->height,
+        geometry->width * 4, QImage::Format_RGB32)
+        .copy();
 }
 
 bool startProgramCopy(QProcess &process, const QString &folder, const QByteArray &iniContent)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QProcessEnvironment>
 #include <QRect>
 #include <QString>
@@ -28,6 +29,9 @@ QRect windowGeometry(const QString &window);
 // The visible window of that size that the process shows, once it shows it; empty when it
 // shows none within 15 seconds.
 QString findWindow(qint64 processId, const QSize &size);
+
+// What the window shows on the display now; a null image when it cannot be read.
+QImage windowImage(const QString &window);
 
 // Starts a copy of tolvane-download in the folder, beside a set.ini holding iniContent (none
 // when it is empty), so that the program keeps its settings there.

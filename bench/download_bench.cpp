@@ -1,0 +1,32 @@
+// Downloads one address into one file with the updater's download control and exits 0 when
+// the download finished; the time and memory are measured from outside, as for the
+// reference programs.
+//
+//   download_bench URL FILE
+
+#include "WinHttpDown.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 3) {
+        std::fputs("usage: download_bench URL FILE\n", stderr);
+        return 2;
+    }
+    WinHttpDown download;
+    download.setUrl(QString::fromLocal8Bit(argv[1]));
+    download.setFileName(QString::fromLocal8Bit(argv[2]));
+    QObject::connect(&download, &WinHttpDown::StateChanged, &app, [&app](int state) {
+        if (state >= WinHttpDown::Aborted) {
+            if (state != WinHttpDown::Finished)
+                std::fprintf(stderr, "download_bench: ended with state %d\n", state);
+            app.exit(state == WinHttpDown::Finished ? 0 : 1);
+        }
+    });
+    download.GetStart();
+    return app.exec();
+}

@@ -1,0 +1,8 @@
+#include "ModAddString.h"
+
+QString AddString(const QString &sText, const QString &sSuffix)
+{
+    if (sText.endsWith(sSuffix, Qt::CaseInsensitive))
+        return sText;
+    return sText + sSuffix;
+}

@@ -1,0 +1,16 @@
+#include "ModGetFileNameInPath.h"
+
+QString GetFileNameInPath(const QString &sPath, bool fNoExtension)
+{
+    const QString path = sPath.trimmed();
+    qsizetype separator = path.lastIndexOf(u'\\');
+    if (separator < 0)
+        separator = path.lastIndexOf(u'/');
+    if (separator < 0)
+        return {};
+    const QString name = path.mid(separator + 1);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot < 0)
+        return {};
+    return fNoExtension ? name.left(dot) : name;
+}

@@ -1,0 +1,126 @@
+#include "FileSignature.h"
+
+#include <QFile>
+
+#include <sodium.h>
+
+namespace FileSignature {
+
+namespace {
+
+// The file's bytes, mapped rather than read, so that a large download needs no copy in memory.
+class MappedFile
+{
+public:
+    explicit MappedFile(const QString &path) : m_file(path)
+    {
+        if (!m_file.open(QIODevice::ReadOnly))
+            return;
+        m_size = m_file.size();
+        m_readable = true;
+        if (m_size > 0) {
+            m_data = m_file.map(0, m_size);
+            m_readable = m_data != nullptr;
+        }
+    }
+
+    bool readable() const { return m_readable; }
+    const unsigned char *data() const { return m_data; }
+    unsigned long long size() const { return static_cast<unsigned long long>(m_size); }
+
+private:
+    QFile m_file;
+    uchar *m_data = nullptr;
+    qint64 m_size = 0;
+    bool m_readable = false;
+};
+
+bool ready()
+{
+    return sodium_init() >= 0;
+}
+
+const unsigned char *bytes(const QByteArray &data)
+{
+    return reinterpret_cast<const unsigned char *>(data.constData());
+}
+
+// The key pair of a private key, the secret half in libsodium's expanded form.
+struct Expanded
+{
+    QByteArray publicKey = QByteArray(crypto_sign_PUBLICKEYBYTES, Qt::Uninitialized);
+    QByteArray secretKey = QByteArray(crypto_sign_SECRETKEYBYTES, Qt::Uninitialized);
+
+    explicit Expanded(const QByteArray &privateKey)
+    {
+        crypto_sign_seed_keypair(reinterpret_cast<unsigned char *>(publicKey.data()),
+            reinterpret_cast<unsigned char *>(secretKey.data()), bytes(privateKey));
+    }
+    ~Expanded() { sodium_memzero(secretKey.data(), std::size_t(secretKey.size())); }
+    Expanded(const Expanded &) = delete;
+    Expanded &operator=(const Expanded &) = delete;
+};
+
+} // namespace
+
+std::optional<QByteArray> decode(const QByteArray &base64, qsizetype size)
+{
+    const auto result
+        = QByteArray::fromBase64Encoding(base64.trimmed(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!result || result.decoded.size() != size)
+        return std::nullopt;
+    return result.decoded;
+}
+
+Verdict verify(const QString &path, const QByteArray &signature, const QByteArray &publicKey)
+{
+    if (publicKey.trimmed().isEmpty())
+        return Verdict::NoKey;
+    const auto key = decode(publicKey, crypto_sign_PUBLICKEYBYTES);
+    if (!key)
+        return Verdict::BadKey;
+    if (signature.trimmed().isEmpty())
+        return Verdict::NoSignature;
+    const auto rawSignature = decode(signature, crypto_sign_BYTES);
+    if (!rawSignature || !ready())
+        return Verdict::BadSignature;
+    const MappedFile file(path);
+    if (!file.readable())
+        return Verdict::Unreadable;
+    return crypto_sign_verify_detached(bytes(*rawSignature), file.data(), file.size(), bytes(*key))
+            == 0
+        ? Verdict::Good
+        : Verdict::BadSignature;
+}
+
+KeyPair generate()
+{
+    if (!ready())
+        return {};
+    QByteArray seed(crypto_sign_SEEDBYTES, Qt::Uninitialized);
+    randombytes_buf(seed.data(), std::size_t(seed.size()));
+    return { seed, publicKeyOf(seed) };
+}
+
+QByteArray publicKeyOf(const QByteArray &privateKey)
+{
+    if (privateKey.size() != crypto_sign_SEEDBYTES || !ready())
+        return {};
+    return Expanded(privateKey).publicKey;
+}
+
+std::optional<QByteArray> sign(const QString &path, const QByteArray &privateKey)
+{
+    if (privateKey.size() != crypto_sign_SEEDBYTES || !ready())
+        return std::nullopt;
+    const MappedFile file(path);
+    if (!file.readable())
+        return std::nullopt;
+    const Expanded keys(privateKey);
+    QByteArray signature(crypto_sign_BYTES, Qt::Uninitialized);
+    crypto_sign_detached(reinterpret_cast<unsigned char *>(signature.data()), nullptr, file.data(),
+        file.size(), bytes(keys.secretKey));
+    return signature;
+}
+
+} // namespace FileSignature

@@ -1,0 +1,334 @@
+#include "Form1.h"
+
+#include "BodyFetch.h"
+#include "FileSignature.h"
+#include "MakerSite.h"
+#include "ProgressBar.h"
+#include "SetTopAlpha.h"
+#include "Twips.h"
+#include "WinHttpDown.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+
+QPixmap backgroundPicture(QSize size)
+{
+    QPixmap picture(size);
+    picture.fill(QColor(0xFF, 0xFF, 0xC0));
+    QPainter painter(&picture);
+    QLinearGradient shade(0, 0, 0, size.height());
+    shade.setColorAt(0, QColor(255, 255, 224));
+    shade.setColorAt(1, QColor(250, 240, 170));
+    painter.fillRect(picture.rect(), shade);
+    painter.setPen(QColor(200, 180, 90));
+    painter.drawRect(picture.rect().adjusted(0, 0, -1, -1));
+    return picture;
+}
+
+QPixmap exitPicture()
+{
+    QPixmap picture(42, 42);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(200, 70, 60));
+    painter.drawEllipse(QRectF(2, 2, 38, 38));
+    painter.setPen(QPen(Qt::white, 5, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(14, 14), QPointF(28, 28));
+    painter.drawLine(QPointF(28, 14), QPointF(14, 28));
+    return picture;
+}
+
+QIcon updaterIcon()
+{
+    QPixmap picture(32, 32);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(108, 175, 96));
+    painter.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
+    painter.setBrush(Qt::white);
+    painter.drawPolygon(QPolygonF(
+        { { 12, 5 }, { 20, 5 }, { 20, 15 }, { 26, 15 }, { 16, 27 }, { 6, 15 }, { 12, 15 } }));
+    return QIcon(picture);
+}
+
+QLabel *labelWithBackground(QWidget *parent, const QColor &colour)
+{
+    auto *label = new QLabel(parent);
+    label->setAutoFillBackground(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, colour);
+    label->setPalette(palette);
+    return label;
+}
+
+// Why a complete download was not started, in the window's main text.
+QString refusal(FileSignature::Verdict verdict, const QString &path)
+{
+    switch (verdict) {
+    case FileSignature::Verdict::NoKey:
+        return Form1::tr("The download is complete, but this updater was built without the "
+                         "maker's key, so it starts nothing it downloaded. The file is %1")
+            .arg(path);
+    case FileSignature::Verdict::BadKey:
+        return Form1::tr("The download is complete, but the maker's key built into this "
+                         "updater is not valid, so the file was not started: %1")
+            .arg(path);
+    case FileSignature::Verdict::NoSignature:
+        return Form1::tr("The download is complete, but the maker's configuration carries no "
+                         "signature for it, so the file was not started: %1")
+            .arg(path);
+    case FileSignature::Verdict::BadSignature:
+        return Form1::tr("The downloaded file does not match the maker's signature: it may "
+                         "have been changed on the way, so it was not started: %1")
+            .arg(path);
+    case FileSignature::Verdict::Unreadable:
+    case FileSignature::Verdict::Good:
+        break;
+    }
+    return Form1::tr("The downloaded file cannot be read, so it was not started: %1").arg(path);
+}
+
+} // namespace
+
+Form1::Dependencies Form1::Dependencies::real()
+{
+    return { MakerSite::url(QStringLiteral("/version/download/config.txt")),
+        BodyFetch::defaultTimeout, QCoreApplication::applicationDirPath(),
+        QByteArray(KESTRUP_PUBLIC_KEY),
+        [](const QString &program) { return QProcess::startDetached(program, {}); } };
+}
+
+QString Form1::stateTextFor(int state)
+{
+    switch (state) {
+    case 1:
+        return QStringLiteral("发送请求...");
+    case 2:
+        return QStringLiteral("获取远程文件信息...");
+    case 3:
+        return QStringLiteral("开始接收数据...");
+    case 4:
+        return QStringLiteral("下载被终止...");
+    case 5:
+        return QStringLiteral("停止下载");
+    case 6:
+        return QStringLiteral("暂停下载");
+    case 7:
+        return QStringLiteral("连接服务器失败");
+    case 8:
+        return QStringLiteral("发送请求失败");
+    case 9:
+        return QStringLiteral("下载完毕");
+    case 10:
+        return QStringLiteral("保存路径出错");
+    default:
+        return {};
+    }
+}
+
+Form1::Form1(Dependencies dependencies, QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
+    , m_dependencies(std::move(dependencies))
+    , m_configFetch(new BodyFetch(m_dependencies.configUrl, this))
+    , m_download(new WinHttpDown(this))
+    , m_background(new QLabel(this))
+    , m_mainText(new QLabel(this))
+    , m_title(labelWithBackground(this, QColor(0xC0, 0xE7, 0xE4)))
+    , m_sizeText(labelWithBackground(this, QColor(0xC0, 0xE7, 0xE4)))
+    , m_progress(new ProgressBar(this))
+    , m_exit(new QLabel(this))
+    , m_update(new QPushButton(QStringLiteral("Update"), this))
+    , m_pause(new QPushButton(QStringLiteral("Pause"), this))
+    , m_stop(new QPushButton(QStringLiteral("Stop"), this))
+    , m_configTimer(new QTimer(this))
+{
+    setWindowTitle(QStringLiteral("pellory kestrup"));
+    setWindowIcon(updaterIcon());
+    setFont(QFont(QStringLiteral("Arial"), 9));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xC0));
+    setPalette(palette);
+
+    m_download->setObjectName(QStringLiteral("WinHttpDown1"));
+    m_background->setObjectName(QStringLiteral("Image1"));
+    m_mainText->setObjectName(QStringLiteral("v"));
+    m_mainText->setWordWrap(true);
+    m_mainText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_title->setObjectName(QStringLiteral("shuoming"));
+    m_sizeText->setObjectName(QStringLiteral("size"));
+    m_progress->setObjectName(QStringLiteral("ProgressBar1"));
+    m_exit->setObjectName(QStringLiteral("Image3"));
+    m_exit->setPixmap(exitPicture());
+    m_exit->setScaledContents(true);
+    m_exit->setToolTip(QStringLiteral("Exit"));
+    m_update->setObjectName(QStringLiteral("Command1"));
+    m_pause->setObjectName(QStringLiteral("Command2"));
+    m_stop->setObjectName(QStringLiteral("Command3"));
+    m_configTimer->setObjectName(QStringLiteral("Timer1"));
+    placeControls();
+    m_background->installEventFilter(this);
+    m_mainText->installEventFilter(this);
+    m_exit->installEventFilter(this);
+
+    connect(m_configFetch, &BodyFetch::fetched, this, &Form1::applyConfiguration);
+    connect(m_configFetch, &BodyFetch::failed, this, &Form1::configured);
+    connect(m_update, &QPushButton::clicked, this, &Form1::startDownload);
+    connect(m_pause, &QPushButton::clicked, m_download, &WinHttpDown::GetPause);
+    connect(m_stop, &QPushButton::clicked, m_download, &WinHttpDown::GetStop);
+    connect(m_download, &WinHttpDown::HttpState, this, &Form1::onHttpState);
+    connect(m_download, &WinHttpDown::StateChanged, this, &Form1::onStateChanged);
+
+    m_configFetch->setTimeout(m_dependencies.timeout);
+    m_configTimer->setInterval(500);
+    connect(m_configTimer, &QTimer::timeout, this, &Form1::fetchConfiguration);
+    m_configTimer->start();
+}
+
+void Form1::placeControls()
+{
+    const qreal dpi = Twips::dotsPerInch(this);
+    const auto pixels = [dpi](int twips) { return Twips::toPixels(twips, dpi); };
+    const auto place = [&pixels](QWidget *control, int x, int y, int width, int height) {
+        control->setGeometry(pixels(x), pixels(y), pixels(width), pixels(height));
+    };
+    setFixedSize(pixels(5700), pixels(1530));
+    place(m_background, 0, 0, 5700, 1500);
+    m_background->setPixmap(backgroundPicture(m_background->size()));
+    place(m_mainText, 1320, 120, 4215, 975);
+    place(m_title, 120, 120, 975, 255);
+    place(m_sizeText, 120, 480, 975, 255);
+    place(m_progress, 120, 840, 975, 180);
+    place(m_exit, 480, 1080, 315, 315);
+    place(m_update, 1320, 1160, 1575, 255);
+    place(m_pause, 3120, 1160, 735, 255);
+    place(m_stop, 4080, 1160, 735, 255);
+    if (const QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_exit) {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() == Qt::LeftButton
+                && m_exit->rect().contains(mouse->position().toPoint()))
+                close();
+        }
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonPress && !isMaximized() && windowHandle())
+        windowHandle()->startSystemMove();
+    return false;
+}
+
+void Form1::fetchConfiguration()
+{
+    // Stopped first: the fetch may take up to its time-out, and one fetch is enough.
+    m_configTimer->stop();
+    m_configFetch->start();
+}
+
+void Form1::applyConfiguration(const QByteArray &body)
+{
+    const QString text = QString::fromUtf8(body);
+    m_mainText->setText(text);
+    const QStringList fields = text.split(u'|');
+    if (fields.size() > 0)
+        m_downloadAddress = fields[0];
+    if (fields.size() > 1)
+        m_fileName = fields[1];
+    if (fields.size() > 2)
+        m_title->setText(fields[2]);
+    if (fields.size() > 3)
+        m_sizeText->setText(fields[3]);
+    if (fields.size() > 4)
+        m_mainText->setText(fields[4]);
+    // A sixth field that older updaters never read: the download's signature.
+    if (fields.size() > 5)
+        m_signature = fields[5].trimmed().toLatin1();
+    configured();
+}
+
+void Form1::configured()
+{
+    choosePath();
+    int opacity = 255;
+    bool clickThrough = false;
+    SetTopAlpha(this, true, opacity, clickThrough);
+}
+
+void Form1::choosePath()
+{
+    m_savePath = m_dependencies.folder + u'/' + m_fileName;
+}
+
+void Form1::startDownload()
+{
+    if (m_savePath.trimmed().isEmpty()) {
+        choosePath();
+        return;
+    }
+    // Only a plain name keeps the download in the updater's folder.
+    if (m_fileName.isEmpty() || m_fileName == u'.' || m_fileName == QLatin1String("..")
+        || m_fileName.contains(u'\\') || m_fileName.contains(u'/') || m_fileName.contains(u':'))
+        return;
+    m_download->setFileName(m_savePath);
+    m_download->setUrl(m_downloadAddress);
+    m_download->GetStart();
+}
+
+void Form1::onHttpState(
+    const QString &totalSize, float percent, const QString &speed, const QString &done)
+{
+    m_totalSize = totalSize;
+    m_speed = speed + QStringLiteral("/s");
+    m_done = done;
+    m_percent = QString::number(double(percent), 'f', 2) + u'%';
+    m_progress->setValue(double(percent));
+    showProgressTip();
+}
+
+void Form1::onStateChanged(int state)
+{
+    QString text = stateTextFor(state);
+    if (state == WinHttpDown::Finished) {
+        const QString program = m_download->finalPath();
+        const FileSignature::Verdict verdict
+            = FileSignature::verify(program, m_signature, m_dependencies.publicKey);
+        if (verdict == FileSignature::Verdict::Good) {
+            // Nothing more is reported when the start fails: the window still closes.
+            QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
+            m_dependencies.startProgram(program);
+            m_closeWhenDone = true;
+        } else {
+            text = refusal(verdict, program);
+            m_mainText->setText(text);
+        }
+    }
+    m_stateText = text;
+    showProgressTip();
+    if (m_closeWhenDone)
+        close();
+}
+
+void Form1::showProgressTip()
+{
+    m_progress->setToolTip(QStringLiteral("%1\n%2 of %3, %4 (%5)")
+                               .arg(m_stateText, m_done, m_totalSize, m_speed, m_percent));
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QByteArray>
+#include <QUrl>
+#include <QWidget>
+
+#include <chrono>
+#include <functional>
+
+class BodyFetch;
+class ProgressBar;
+class QLabel;
+class QPushButton;
+class QTimer;
+class WinHttpDown;
+
+// The updater's one window: half a second after it appears it fetches the maker's
+// configuration file (download address, file name, three texts and the download's signature),
+// "Update" downloads that file into the updater's folder with pause, stop and resume, and a
+// complete download whose signature checks out is started before the window closes.
+class Form1 final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // What the window reaches outside itself.
+    struct Dependencies
+    {
+        QUrl configUrl;
+        std::chrono::milliseconds timeout;
+        // Where the download goes: the updater's own folder.
+        QString folder;
+        // The maker's Ed25519 public key as base64 text; empty when the build has none.
+        QByteArray publicKey;
+        // Starts a program without waiting for it; false when it could not be started.
+        std::function<bool(const QString &program)> startProgram;
+
+        // The maker's web site, the updater's folder, the key set at build time and a direct
+        // start of the program, never through a shell.
+        static Dependencies real();
+    };
+
+    explicit Form1(Dependencies dependencies, QWidget *parent = nullptr);
+
+    // The values that the window keeps out of sight.
+    QString downloadAddress() const { return m_downloadAddress; }
+    QString fileName() const { return m_fileName; }
+    QByteArray signature() const { return m_signature; }
+    QString savePath() const { return m_savePath; }
+    QString stateText() const { return m_stateText; }
+    QString totalSizeText() const { return m_totalSize; }
+    QString speedText() const { return m_speed; }
+    QString doneText() const { return m_done; }
+    QString percentText() const { return m_percent; }
+    WinHttpDown *download() const { return m_download; }
+
+    // The text shown for a state code of the download.
+    static QString stateTextFor(int state);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void placeControls();
+    void fetchConfiguration();
+    void applyConfiguration(const QByteArray &body);
+    void configured();
+    void choosePath();
+    void startDownload();
+    void onHttpState(
+        const QString &totalSize, float percent, const QString &speed, const QString &done);
+    void onStateChanged(int state);
+    void showProgressTip();
+
+    Dependencies m_dependencies;
+    BodyFetch *m_configFetch;
+    WinHttpDown *m_download; // WinHttpDown1
+
+    QLabel *m_background; // Image1
+    QLabel *m_mainText; // v
+    QLabel *m_title; // shuoming
+    QLabel *m_sizeText; // size
+    ProgressBar *m_progress; // ProgressBar1
+    QLabel *m_exit; // Image3
+    QPushButton *m_update; // Command1
+    QPushButton *m_pause; // Command2
+    QPushButton *m_stop; // Command3
+    QTimer *m_configTimer; // Timer1
+
+    QString m_downloadAddress; // Text1
+    QString m_fileName; // Text2
+    QByteArray m_signature;
+    QString m_savePath; // SavePath, shown in Label17
+    QString m_stateText; // Label1
+    QString m_totalSize; // Label9
+    QString m_speed; // Label10
+    QString m_done; // Label11
+    QString m_percent; // Label12
+    bool m_closeWhenDone = false; // Text6
+};

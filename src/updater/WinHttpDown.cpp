@@ -1,0 +1,332 @@
+#include "WinHttpDown.h"
+
+#include "ByteSize.h"
+#include "NumberedName.h"
+#include "WebRequest.h"
+
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRegularExpression>
+
+namespace {
+
+bool isTaken(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+bool isFile(const QString &path)
+{
+    return QFileInfo(path).isFile();
+}
+
+struct ContentRange
+{
+    qint64 first = -1; // -1 for "bytes */N"
+    qint64 size = -1; // -1 for an unknown size, "/*"
+};
+
+std::optional<ContentRange> contentRange(const QNetworkReply &reply)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^bytes\\s+(?:(\\d+)-\\d+|\\*)/(\\d+|\\*)$"));
+    const QRegularExpressionMatch match
+        = pattern.match(QString::fromLatin1(reply.rawHeader("Content-Range")).trimmed());
+    if (!match.hasMatch())
+        return std::nullopt;
+    ContentRange range;
+    if (match.hasCaptured(1))
+        range.first = match.captured(1).toLongLong();
+    if (match.captured(2) != u'*')
+        range.size = match.captured(2).toLongLong();
+    return range;
+}
+
+} // namespace
+
+WinHttpDown::WinHttpDown(QObject *parent)
+    : QObject(parent)
+    , m_network(new QNetworkAccessManager(this))
+    , m_silenceTimeout(WebRequest::silenceTimeout)
+    , m_readBufferSize(WebRequest::readBufferSize)
+{ }
+
+WinHttpDown::~WinHttpDown()
+{
+    release();
+    m_dataFile.close();
+}
+
+QString WinHttpDown::WithHttpPrefix(const QString &address)
+{
+    const QString start = address.trimmed();
+    if (start.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
+        || start.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+        return address;
+    return QStringLiteral("http://") + address;
+}
+
+void WinHttpDown::GetStart()
+{
+    if (m_running)
+        return;
+    m_running = true;
+    m_receivedBytes = 0;
+    m_started = false;
+    m_finalPath.clear();
+    emit StateChanged(SendingRequest);
+    if (!m_running)
+        return;
+
+    m_dataPath = m_fileName + QStringLiteral(".dl");
+    m_recordPath = m_fileName + QStringLiteral(".dl.cfg");
+    m_resumeOffset = 0;
+    const bool dataExists = isFile(m_dataPath);
+    const bool recordExists = isFile(m_recordPath);
+    if (dataExists && recordExists) {
+        QFile record(m_recordPath);
+        const QString recorded
+            = record.open(QIODevice::ReadOnly) ? QString::fromUtf8(record.readAll()) : QString();
+        if (recorded.trimmed() == m_url.trimmed())
+            m_resumeOffset = QFileInfo(m_dataPath).size();
+        else
+            ChooseWorkFiles();
+    } else if (dataExists || recordExists) {
+        ChooseWorkFiles();
+    }
+
+    const QUrl address(WithHttpPrefix(m_url).trimmed(), QUrl::StrictMode);
+    if (!address.isValid() || address.host().isEmpty()) {
+        m_running = false;
+        emit StateChanged(SendFailed);
+        return;
+    }
+    QNetworkRequest request = WebRequest::make(address);
+    request.setTransferTimeout(int(m_silenceTimeout.count()));
+    request.setRawHeader("Range", "bytes=" + QByteArray::number(m_resumeOffset) + '-');
+    m_reply = WebRequest::get(*m_network, request);
+    m_reply->setReadBufferSize(m_readBufferSize);
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, &WinHttpDown::OnResponseStart);
+    connect(m_reply, &QNetworkReply::readyRead, this, &WinHttpDown::OnResponseDataAvailable);
+    connect(m_reply, &QNetworkReply::finished, this, &WinHttpDown::OnResponseFinished);
+    connect(m_reply, &QNetworkReply::errorOccurred, this, &WinHttpDown::OnError);
+}
+
+void WinHttpDown::GetPause()
+{
+    if (!m_running)
+        return;
+    release();
+    m_dataFile.close();
+    m_running = false;
+    emit StateChanged(Paused);
+}
+
+void WinHttpDown::GetStop()
+{
+    if (!m_running)
+        return;
+    release();
+    m_dataFile.close();
+    QFile::remove(m_recordPath);
+    m_running = false;
+    emit StateChanged(Stopped);
+}
+
+void WinHttpDown::ChooseWorkFiles()
+{
+    for (int n = 1;; ++n) {
+        const QString candidate = numberedName(m_fileName, n);
+        const QString data = candidate + QStringLiteral(".dl");
+        const QString record = candidate + QStringLiteral(".dl.cfg");
+        if (!isTaken(data) && !isTaken(record)) {
+            m_dataPath = data;
+            m_recordPath = record;
+            return;
+        }
+    }
+}
+
+bool WinHttpDown::isFollowedRedirect() const
+{
+    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const bool redirect
+        = status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+    // The network layer follows it; a finished reply is one that it did not follow.
+    return redirect && m_reply->hasRawHeader("Location") && !m_reply->isFinished();
+}
+
+bool WinHttpDown::responseStarted()
+{
+    if (!m_started)
+        OnResponseStart();
+    return m_started && m_reply;
+}
+
+void WinHttpDown::OnResponseStart()
+{
+    if (m_started || !m_reply
+        || !m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()
+        || isFollowedRedirect())
+        return;
+    m_started = true;
+    emit StateChanged(ReadingFileInfo);
+    if (!m_running)
+        return;
+
+    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    m_contentLength = length.isValid() ? length.toLongLong() : -1;
+    bool restart = false;
+    switch (status) {
+    case 200:
+        // The server ignored the range: its body is the whole file, from byte 0.
+        restart = m_resumeOffset != 0;
+        m_resumeOffset = 0;
+        break;
+    case 206: {
+        const auto range = contentRange(*m_reply);
+        if (!range || range->first != m_resumeOffset) {
+            end(ConnectFailed);
+            return;
+        }
+        break;
+    }
+    case 416: {
+        // Nothing from the resume point on: done when the data file already holds the whole.
+        const auto range = contentRange(*m_reply);
+        if (m_resumeOffset > 0 && range && range->first < 0 && range->size == m_resumeOffset) {
+            release();
+            finish();
+        } else {
+            end(ConnectFailed);
+        }
+        return;
+    }
+    default:
+        end(ConnectFailed);
+        return;
+    }
+    m_totalSize = m_resumeOffset + (m_contentLength >= 0 ? m_contentLength : 1);
+
+    if (!openWorkFiles(restart)) {
+        end(SavePathError);
+        return;
+    }
+    m_startTime.start();
+    emit StateChanged(ReceivingData);
+}
+
+bool WinHttpDown::openWorkFiles(bool restart)
+{
+    // Read and write keeps what the file holds: the bytes before the resume point. Unbuffered,
+    // so that each chunk is on disk when its progress is reported, even if the process dies.
+    m_dataFile.setFileName(m_dataPath);
+    if (!m_dataFile.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        return false;
+    QFile record(m_recordPath);
+    if (!record.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        m_dataFile.close();
+        return false;
+    }
+    record.write(m_url.toUtf8());
+    record.close();
+    if (restart)
+        m_dataFile.resize(0);
+    m_dataFile.seek(m_resumeOffset);
+    return true;
+}
+
+void WinHttpDown::OnResponseDataAvailable()
+{
+    if (!m_running || !responseStarted() || !m_dataFile.isOpen())
+        return;
+    const QByteArray chunk = m_reply->readAll();
+    if (chunk.isEmpty())
+        return;
+    if (m_dataFile.write(chunk) != chunk.size()) {
+        // A full disk: cut back to the bytes known to be whole, so that a resume asks for the
+        // right tail, and end as a lost transfer that keeps its work files.
+        m_dataFile.resize(m_resumeOffset + m_receivedBytes);
+        end(Aborted);
+        return;
+    }
+    m_receivedBytes += chunk.size();
+
+    const qint64 done = m_resumeOffset + m_receivedBytes;
+    const float percent = std::min(100.0f, float(double(done) / double(m_totalSize) * 100.0));
+    const double elapsed = double(m_startTime.nsecsElapsed()) / 1e9;
+    const double speed = elapsed > 0 ? double(m_receivedBytes) / elapsed : 0.0;
+    emit HttpState(
+        FormatByteSize(m_totalSize), percent, FormatByteSize(qint64(speed)), FormatByteSize(done));
+}
+
+void WinHttpDown::OnResponseFinished()
+{
+    if (!m_running)
+        return;
+    if (!responseStarted()) {
+        // A reply that ended without an HTTP status is a failed transfer.
+        if (m_running)
+            end(Aborted);
+        return;
+    }
+    OnResponseDataAvailable();
+    if (!m_running || !m_reply)
+        return;
+    // A connection closed before the announced length is a lost connection, not the end.
+    if (m_contentLength >= 0 && m_receivedBytes < m_contentLength) {
+        end(Aborted);
+        return;
+    }
+    release();
+    finish();
+}
+
+void WinHttpDown::OnError()
+{
+    if (!m_running)
+        return;
+    if (!m_started)
+        OnResponseStart();
+    if (m_running && m_reply)
+        end(Aborted);
+}
+
+void WinHttpDown::finish()
+{
+    m_dataFile.close();
+    QFile::remove(m_recordPath);
+    QString target = m_fileName;
+    for (int n = 1; isTaken(target); ++n)
+        target = numberedName(m_fileName, n);
+    m_finalPath = QFile::rename(m_dataPath, target) ? target : m_dataPath;
+    m_running = false;
+    emit StateChanged(Finished);
+}
+
+void WinHttpDown::end(State state)
+{
+    release();
+    m_dataFile.close();
+    m_running = false;
+    emit StateChanged(state);
+}
+
+void WinHttpDown::release()
+{
+    if (!m_reply)
+        return;
+    QNetworkReply *reply = m_reply;
+    m_reply = nullptr;
+    // Disconnected first, so that nothing the abort sets off reaches this object.
+    disconnect(reply, nullptr, this, nullptr);
+    // One with an error status fails by itself (an abort on top of that makes the network
+    // layer report two errors); deleting it closes what is left of its connection.
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() == QNetworkReply::NoError && reply->isRunning() && status < 400)
+        reply->abort();
+    reply->deleteLater();
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <chrono>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// The updater's download engine: one GET of URL into FileName, written to disk chunk by chunk
+// as it arrives. The bytes received so far stay in FileName + ".dl" and the address they
+// belong to in FileName + ".dl.cfg", so that a paused, failed or killed transfer resumes with
+// a Range request for the missing tail. A plain object: the window only forwards its buttons.
+class WinHttpDown final : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The codes of StateChanged.
+    enum State : qint16 {
+        SendingRequest = 1,
+        ReadingFileInfo = 2,
+        ReceivingData = 3,
+        Aborted = 4,
+        Stopped = 5,
+        Paused = 6,
+        ConnectFailed = 7,
+        SendFailed = 8,
+        Finished = 9,
+        SavePathError = 10,
+    };
+    Q_ENUM(State)
+
+    explicit WinHttpDown(QObject *parent = nullptr);
+    // Ends a running transfer without an event; both work files stay for a later resume.
+    ~WinHttpDown() override;
+
+    QString fileName() const { return m_fileName; }
+    void setFileName(const QString &fileName) { m_fileName = fileName; }
+    QString url() const { return m_url; }
+    void setUrl(const QString &url) { m_url = url; }
+
+    // Ignored while running.
+    void GetStart();
+    // Both ignored when not running. A pause keeps both work files; a stop deletes the resume
+    // record, so that the next start begins anew.
+    void GetPause();
+    void GetStop();
+
+    bool isRunning() const { return m_running; }
+    // The work files of the current or last transfer.
+    QString dataPath() const { return m_dataPath; }
+    QString recordPath() const { return m_recordPath; }
+    // Where the last finished download was put: FileName, or a numbered name beside it when
+    // FileName was taken.
+    QString finalPath() const { return m_finalPath; }
+
+    // For tests: how long the server may stay silent, and how much of the reply the network
+    // layer holds before a chunk is handed on (smaller means more, smaller chunks).
+    void setSilenceTimeout(std::chrono::milliseconds timeout) { m_silenceTimeout = timeout; }
+    void setReadBufferSize(qint64 bytes) { m_readBufferSize = bytes; }
+
+    // "http://" put before an address that starts with neither "http://" nor "https://".
+    static QString WithHttpPrefix(const QString &address);
+
+signals:
+    // Once per chunk received: the whole size, the percentage done (0 to 100), the average
+    // speed of this transfer per second and the amount done, sizes as FormatByteSize texts.
+    void HttpState(
+        const QString &totalSize, float percent, const QString &speed, const QString &done);
+    void StateChanged(int state);
+
+private:
+    void ChooseWorkFiles();
+    void OnResponseStart();
+    void OnResponseDataAvailable();
+    void OnResponseFinished();
+    void OnError();
+
+    bool responseStarted();
+    bool isFollowedRedirect() const;
+    bool openWorkFiles(bool restart);
+    void finish();
+    void end(State state);
+    void release();
+
+    QString m_fileName;
+    QString m_url;
+
+    QNetworkAccessManager *m_network;
+    QPointer<QNetworkReply> m_reply;
+    bool m_started = false;
+    QString m_dataPath;
+    QString m_recordPath;
+    QString m_finalPath;
+    qint64 m_resumeOffset = 0;
+    qint64 m_totalSize = 0;
+    // The reply's own Content-Length, -1 when it announced none.
+    qint64 m_contentLength = -1;
+    qint64 m_receivedBytes = 0;
+    // Monotonic, so a transfer across midnight or a clock change keeps its speed.
+    QElapsedTimer m_startTime;
+    QFile m_dataFile;
+    bool m_running = false;
+
+    std::chrono::milliseconds m_silenceTimeout;
+    qint64 m_readBufferSize;
+};

@@ -1,0 +1,84 @@
+// kestrup-sign: the maker's tool for signing updates.
+//
+//   kestrup-sign keygen PRIVATE-KEY-FILE   writes a new private key, readable by its owner only,
+//                                          and prints the public key (base64)
+//   kestrup-sign sign PRIVATE-KEY-FILE FILE
+//                                          prints the file's signature (base64)
+//
+// The public key goes into the build of kestrup (KESTRUP_PUBLIC_KEY), the signature into the
+// sixth field of the configuration file. The private key is never printed.
+
+#include "FileSignature.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+int usage()
+{
+    std::fputs("usage: kestrup-sign keygen PRIVATE-KEY-FILE\n"
+               "       kestrup-sign sign PRIVATE-KEY-FILE FILE\n",
+        stderr);
+    return 2;
+}
+
+int fail(const char *what, const char *path)
+{
+    std::fprintf(stderr, "kestrup-sign: %s %s\n", what, path);
+    return 1;
+}
+
+int keygen(const char *keyPath)
+{
+    const FileSignature::KeyPair keys = FileSignature::generate();
+    if (keys.privateKey.isEmpty())
+        return fail("could not make a key for", keyPath);
+    // Created for its owner only and never over an existing key.
+    const int fd = ::open(keyPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        std::fprintf(stderr, "kestrup-sign: cannot create %s: %s\n", keyPath, std::strerror(errno));
+        return 1;
+    }
+    const QByteArray text = keys.privateKey.toBase64() + '\n';
+    const bool written = ::write(fd, text.constData(), std::size_t(text.size())) == text.size();
+    if (::close(fd) != 0 || !written) {
+        ::unlink(keyPath);
+        return fail("could not write", keyPath);
+    }
+    std::printf("%s\n", keys.publicKey.toBase64().constData());
+    return 0;
+}
+
+int sign(const char *keyPath, const char *filePath)
+{
+    QFile keyFile(QString::fromLocal8Bit(keyPath));
+    if (!keyFile.open(QIODevice::ReadOnly))
+        return fail("cannot read the private key", keyPath);
+    const auto privateKey = FileSignature::decode(keyFile.readAll(), 32);
+    if (!privateKey)
+        return fail("no private key in", keyPath);
+    const auto signature = FileSignature::sign(QString::fromLocal8Bit(filePath), *privateKey);
+    if (!signature)
+        return fail("cannot read", filePath);
+    std::printf("%s\n", signature->toBase64().constData());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc == 3 && std::strcmp(argv[1], "keygen") == 0)
+        return keygen(argv[2]);
+    if (argc == 4 && std::strcmp(argv[1], "sign") == 0)
+        return sign(argv[2], argv[3]);
+    return usage();
+}

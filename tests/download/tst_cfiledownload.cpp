@@ -1,0 +1,250 @@
+#include "CFileDownload.h"
+#include "MiniHttpServer.h"
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(MiniHttpServer::Resource)
+
+namespace {
+
+QByteArray pictureBytes(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = char(i * 7 + i / 251);
+    return bytes;
+}
+
+} // namespace
+
+// One web address into one file against a server on 127.0.0.1: the whole body lands under the
+// target name or a free one beside it, and every failure leaves the folder as it was.
+class tst_CFileDownload final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void downloadsIntoFolder_data();
+    void downloadsIntoFolder();
+    void neverReplacesAnExistingFile();
+    void failsWithoutWritingAnything_data();
+    void failsWithoutWritingAnything();
+    void cancelDuringSlowTransferLeavesNoFile();
+    void secondStartWhileOneRunsIsRefused();
+    void silencePastTheTimeOutEndsTheTransfer();
+    void oneInstanceServesDownloadsOneAfterAnother();
+    void abortWithNothingRunningChangesNothing();
+
+private:
+    QStringList folderEntries() const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<MiniHttpServer> m_server;
+};
+
+void tst_CFileDownload::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_server = std::make_unique<MiniHttpServer>();
+}
+
+QStringList tst_CFileDownload::folderEntries() const
+{
+    return QDir(m_dir->path())
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+void tst_CFileDownload::downloadsIntoFolder_data()
+{
+    QTest::addColumn<MiniHttpServer::Resource>("resource");
+
+    QTest::newRow("direct") << MiniHttpServer::Resource{};
+    QTest::newRow("redirected") << MiniHttpServer::Resource{ .redirectTo = "/real/cat.png" };
+    QTest::newRow("in pieces") << MiniHttpServer::Resource{ .trickleBytes = 40000 };
+}
+
+void tst_CFileDownload::downloadsIntoFolder()
+{
+    QFETCH(MiniHttpServer::Resource, resource);
+    const QByteArray body = pictureBytes(150000);
+    if (resource.redirectTo.isEmpty())
+        resource.body = body;
+    else
+        m_server->serve(QStringLiteral("/real/cat.png"), { .body = body });
+    m_server->serve(QStringLiteral("/img/cat.png"), resource);
+
+    CFileDownload download;
+    QSignalSpy progress(&download, &CFileDownload::OnProgress);
+    QSignalSpy stopped(&download, &CFileDownload::stopped);
+    const QString target = m_dir->filePath(QStringLiteral("cat.png"));
+    QVERIFY(download.StartDownloading(
+        m_server->url(QStringLiteral("/img/cat.png")).toString(), target));
+
+    QCOMPARE(download.savedPath(), target);
+    QCOMPARE(TestFiles::read(target), body);
+    QCOMPARE(folderEntries(), QStringList{ "cat.png" });
+    QCOMPARE(stopped.count(), 1);
+    QVERIFY(!download.fBusy());
+    QVERIFY(!progress.isEmpty());
+    QCOMPARE(progress.last().at(0).toLongLong(), body.size());
+    QCOMPARE(progress.last().at(1).toLongLong(), body.size());
+}
+
+void tst_CFileDownload::neverReplacesAnExistingFile()
+{
+    m_server->serve(QStringLiteral("/cat.png"), { .body = "new" });
+    const QString target = m_dir->filePath(QStringLiteral("cat.png"));
+    QVERIFY(TestFiles::write(target, "earlier"));
+
+    CFileDownload download;
+    QVERIFY(
+        download.StartDownloading(m_server->url(QStringLiteral("/cat.png")).toString(), target));
+    QCOMPARE(download.savedPath(), m_dir->filePath(QStringLiteral("cat(1).png")));
+    QCOMPARE(TestFiles::read(target), QByteArray("earlier"));
+    QCOMPARE(TestFiles::read(download.savedPath()), QByteArray("new"));
+}
+
+void tst_CFileDownload::failsWithoutWritingAnything_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("target");
+
+    QTest::newRow("404") << "/missing.png"
+                         << "cat.png";
+    QTest::newRow("500") << "/error.png"
+                         << "cat.png";
+    QTest::newRow("redirect to 404") << "/moved.png"
+                                     << "cat.png";
+    QTest::newRow("cut short") << "/cut.png"
+                               << "cat.png";
+    QTest::newRow("destination is a folder") << "/cat.png"
+                                             << "sub";
+    QTest::newRow("destination ends in a separator") << "/cat.png"
+                                                     << "";
+    QTest::newRow("folder does not exist") << "/cat.png"
+                                           << "none/cat.png";
+    QTest::newRow("nothing listens") << "closed"
+                                     << "cat.png";
+    QTest::newRow("not a web address") << "no address"
+                                       << "cat.png";
+}
+
+void tst_CFileDownload::failsWithoutWritingAnything()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, target);
+    m_server->serve(QStringLiteral("/cat.png"), { .body = "picture" });
+    m_server->serve(
+        QStringLiteral("/missing.png"), { .body = "<html>no such picture</html>", .status = 404 });
+    m_server->serve(QStringLiteral("/error.png"), { .body = "<html>broken</html>", .status = 500 });
+    m_server->serve(QStringLiteral("/moved.png"), { .redirectTo = "/missing.png" });
+    m_server->serve(QStringLiteral("/cut.png"), { .body = pictureBytes(5000), .cutAfter = 1000 });
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("sub")));
+    const QStringList before = folderEntries();
+
+    QString url = m_server->url(address).toString();
+    if (address == u"closed")
+        url = QStringLiteral("http://127.0.0.1:%1/cat.png").arg(MiniHttpServer::closedPort());
+    else if (!address.startsWith(u'/'))
+        url = address;
+
+    CFileDownload download;
+    QVERIFY(!download.StartDownloading(url, m_dir->path() + u'/' + target));
+    QCOMPARE(folderEntries(), before);
+    QVERIFY(QDir(m_dir->filePath(QStringLiteral("sub"))).isEmpty());
+    QVERIFY(!download.fBusy());
+}
+
+void tst_CFileDownload::cancelDuringSlowTransferLeavesNoFile()
+{
+    m_server->serve(QStringLiteral("/slow.png"), { .body = pictureBytes(400000), .trickleBytes = 1000 });
+    CFileDownload download;
+    // the cancel button pressed while the picture is arriving
+    connect(&download, &CFileDownload::OnProgress, &download, [&download](qint64 received) {
+        if (received >= 3000)
+            download.AbortDownloading();
+    });
+    QSignalSpy stopped(&download, &CFileDownload::stopped);
+
+    QVERIFY(!download.StartDownloading(m_server->url(QStringLiteral("/slow.png")).toString(),
+        m_dir->filePath(QStringLiteral("slow.png"))));
+    QCOMPARE(stopped.count(), 1);
+    QVERIFY(!download.fBusy());
+    QCOMPARE(folderEntries(), QStringList());
+}
+
+void tst_CFileDownload::secondStartWhileOneRunsIsRefused()
+{
+    const QByteArray body = pictureBytes(20000);
+    m_server->serve(QStringLiteral("/first.png"), { .body = body, .trickleBytes = 2000 });
+    m_server->serve(QStringLiteral("/second.png"), { .body = "second" });
+    CFileDownload download;
+    std::optional<bool> secondStart;
+    connect(&download, &CFileDownload::OnProgress, &download, [&] {
+        if (!secondStart)
+            secondStart
+                = download.StartDownloading(m_server->url(QStringLiteral("/second.png")).toString(),
+                    m_dir->filePath(QStringLiteral("second.png")));
+    });
+
+    QVERIFY(download.StartDownloading(m_server->url(QStringLiteral("/first.png")).toString(),
+        m_dir->filePath(QStringLiteral("first.png"))));
+    QCOMPARE(secondStart, std::optional<bool>(false));
+    QCOMPARE(m_server->requestCount(QStringLiteral("/second.png")), 0);
+    QCOMPARE(TestFiles::read(m_dir->filePath(QStringLiteral("first.png"))), body);
+    QCOMPARE(folderEntries(), QStringList{ "first.png" });
+}
+
+void tst_CFileDownload::silencePastTheTimeOutEndsTheTransfer()
+{
+    m_server->serve(QStringLiteral("/stall.png"), { .stall = true });
+    CFileDownload download(300ms);
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!download.StartDownloading(m_server->url(QStringLiteral("/stall.png")).toString(),
+        m_dir->filePath(QStringLiteral("stall.png"))));
+    // a coarse timer may fire a little early; the default 30 s would run far past the bound
+    QVERIFY(clock.elapsed() >= 250);
+    QVERIFY(clock.elapsed() < 10000);
+    QCOMPARE(folderEntries(), QStringList());
+    QVERIFY(!download.fBusy());
+}
+
+void tst_CFileDownload::oneInstanceServesDownloadsOneAfterAnother()
+{
+    m_server->serve(QStringLiteral("/a.png"), { .body = "first" });
+    m_server->serve(QStringLiteral("/b.png"), { .body = "second" });
+    m_server->serve(QStringLiteral("/c.png"), { .status = 404 });
+    CFileDownload download;
+    QVERIFY(download.StartDownloading(m_server->url(QStringLiteral("/a.png")).toString(),
+        m_dir->filePath(QStringLiteral("a.png"))));
+    QVERIFY(!download.StartDownloading(m_server->url(QStringLiteral("/c.png")).toString(),
+        m_dir->filePath(QStringLiteral("c.png"))));
+    QVERIFY(download.StartDownloading(m_server->url(QStringLiteral("/b.png")).toString(),
+        m_dir->filePath(QStringLiteral("b.png"))));
+    QCOMPARE(TestFiles::read(m_dir->filePath(QStringLiteral("a.png"))), QByteArray("first"));
+    QCOMPARE(TestFiles::read(m_dir->filePath(QStringLiteral("b.png"))), QByteArray("second"));
+    QCOMPARE(folderEntries(), (QStringList{ "a.png", "b.png" }));
+}
+
+void tst_CFileDownload::abortWithNothingRunningChangesNothing()
+{
+    m_server->serve(QStringLiteral("/a.png"), { .body = "first" });
+    CFileDownload download;
+    download.AbortDownloading();
+    QVERIFY(!download.fBusy());
+    QVERIFY(download.StartDownloading(m_server->url(QStringLiteral("/a.png")).toString(),
+        m_dir->filePath(QStringLiteral("a.png"))));
+}
+
+QTEST_GUILESS_MAIN(tst_CFileDownload)
+#include "tst_cfiledownload.moc"

@@ -1,0 +1,255 @@
+#include "DownloadFixture.h"
+#include "DownloadHandOff.h"
+#include "MiniHttpServer.h"
+#include "TestFiles.h"
+#include "down.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+// The download window: what its download button fetches, where it puts it and what it leaves in
+// the floating window's outcome label, its cancel button and its life from the hidden button.
+class tst_Down final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void downloadButtonFetchesTheFloatingWindowsAddress();
+    void failureLeavesFailAndNoFile_data();
+    void failureLeavesFailAndNoFile();
+    void folderEndingInSeparatorGetsNoSecondOne();
+    void cancelDuringSlowTransferLeavesNoFile();
+    void secondDownloadWhileOneRunsFails();
+    void progressDrawsBarAndCaption_data();
+    void progressDrawsBarAndCaption();
+    void progressOfARealDownloadEndsFull();
+    void hiddenButtonShowsWindowCreatedAgainAfterClose();
+    void closingDuringDownloadAbortsIt();
+
+private:
+    QLabel *outcome() const { return m_fixture->window->downloadOutcome(); }
+    void setAddress(const QString &address) { m_fixture->window->addressField()->setText(address); }
+    static QPushButton *button(down &window, const char *name)
+    {
+        return window.findChild<QPushButton *>(QLatin1StringView(name));
+    }
+
+    std::unique_ptr<DownloadFixture> m_fixture;
+    std::unique_ptr<MiniHttpServer> m_server;
+};
+
+void tst_Down::init()
+{
+    m_fixture = std::make_unique<DownloadFixture>();
+    QVERIFY(m_fixture->dir.isValid());
+    m_server = std::make_unique<MiniHttpServer>();
+}
+
+void tst_Down::cleanup()
+{
+    m_fixture.reset();
+}
+
+void tst_Down::downloadButtonFetchesTheFloatingWindowsAddress()
+{
+    m_server->serve(QStringLiteral("/img/cat.png"), { .body = "cat picture" });
+    down window(*m_fixture->window);
+    auto *txtURL = window.findChild<QLineEdit *>(QStringLiteral("txtURL"));
+    txtURL->setText(QStringLiteral("http://127.0.0.1:1/typed.png"));
+    const QString address = m_server->url(QStringLiteral("/img/cat.png")).toString();
+    setAddress(address);
+
+    button(window, "cmdDownload")->click();
+    QCOMPARE(txtURL->text(), address);
+    QCOMPARE(outcome()->text(), QStringLiteral("成功"));
+    QCOMPARE(m_fixture->pictures(), QStringList{ "cat.png" });
+    QCOMPARE(TestFiles::read(m_fixture->pictureFolder + QStringLiteral("/cat.png")),
+        QByteArray("cat picture"));
+    QVERIFY(button(window, "cmdDownload")->isEnabled());
+    QCOMPARE(m_server->requestCount(QStringLiteral("/typed.png")), 0);
+
+    // a second fetch of the same address does not replace the first file
+    button(window, "cmdDownload")->click();
+    QCOMPARE(outcome()->text(), QStringLiteral("成功"));
+    QCOMPARE(m_fixture->pictures(), (QStringList{ "cat(1).png", "cat.png" }));
+}
+
+void tst_Down::failureLeavesFailAndNoFile_data()
+{
+    QTest::addColumn<QString>("address");
+
+    QTest::newRow("404") << "/img/missing.png";
+    QTest::newRow("address ends in a slash") << "/img/";
+    QTest::newRow("last part without a dot") << "/img/cat";
+    QTest::newRow("no separator at all") << "cat.png";
+    QTest::newRow("parent folder") << "/img/..";
+    QTest::newRow("empty") << "";
+}
+
+void tst_Down::failureLeavesFailAndNoFile()
+{
+    QFETCH(QString, address);
+    m_server->serve(QStringLiteral("/img/"), { .body = "index" });
+    m_server->serve(QStringLiteral("/img/cat"), { .body = "cat" });
+    if (address.startsWith(u'/'))
+        address = m_server->url(QStringLiteral("/")).toString().chopped(1) + address;
+    down window(*m_fixture->window);
+    outcome()->setText(QStringLiteral("成功"));
+    setAddress(address);
+
+    window.cmdDownload_Click();
+    QCOMPARE(outcome()->text(), QStringLiteral("失败"));
+    QCOMPARE(m_fixture->pictures(), QStringList());
+    QCOMPARE(QDir(m_fixture->dir.path()).entryList(QDir::Files), QStringList());
+}
+
+void tst_Down::folderEndingInSeparatorGetsNoSecondOne()
+{
+    m_server->serve(QStringLiteral("/cat.png"), { .body = "cat" });
+    m_fixture->window->settings().setText(
+        Setting::Text6, m_fixture->pictureFolder + QStringLiteral("/"));
+    down window(*m_fixture->window);
+    setAddress(m_server->url(QStringLiteral("/cat.png")).toString());
+    window.cmdDownload_Click();
+    QCOMPARE(outcome()->text(), QStringLiteral("成功"));
+    QCOMPARE(window.oDownload().savedPath(), m_fixture->pictureFolder + QStringLiteral("/cat.png"));
+}
+
+void tst_Down::cancelDuringSlowTransferLeavesNoFile()
+{
+    m_server->serve(
+        QStringLiteral("/slow.png"), { .body = QByteArray(300000, 'x'), .trickleBytes = 1000 });
+    down window(*m_fixture->window);
+    bool disabledDuringDownload = false;
+    connect(&window.oDownload(), &CFileDownload::OnProgress, &window, [&](qint64 received) {
+        disabledDuringDownload = !button(window, "cmdDownload")->isEnabled();
+        if (received >= 2000)
+            button(window, "cmdCancel")->click();
+    });
+    setAddress(m_server->url(QStringLiteral("/slow.png")).toString());
+
+    window.cmdDownload_Click();
+    QVERIFY(disabledDuringDownload);
+    QCOMPARE(outcome()->text(), QStringLiteral("失败"));
+    QVERIFY(button(window, "cmdDownload")->isEnabled());
+    QCOMPARE(m_fixture->pictures(), QStringList());
+
+    // nothing running: cancel changes nothing
+    button(window, "cmdCancel")->click();
+    QVERIFY(!window.oDownload().fBusy());
+}
+
+void tst_Down::secondDownloadWhileOneRunsFails()
+{
+    m_server->serve(
+        QStringLiteral("/slow.png"), { .body = QByteArray(20000, 'x'), .trickleBytes = 2000 });
+    down window(*m_fixture->window);
+    QString outcomeOfSecond;
+    connect(&window.oDownload(), &CFileDownload::OnProgress, &window, [&] {
+        if (!outcomeOfSecond.isEmpty())
+            return;
+        window.cmdDownload_Click();
+        outcomeOfSecond = outcome()->text();
+    });
+    setAddress(m_server->url(QStringLiteral("/slow.png")).toString());
+
+    window.cmdDownload_Click();
+    QCOMPARE(outcomeOfSecond, QStringLiteral("失败"));
+    QCOMPARE(outcome()->text(), QStringLiteral("成功"));
+    QCOMPARE(m_fixture->pictures(), QStringList{ "slow.png" });
+}
+
+void tst_Down::progressDrawsBarAndCaption_data()
+{
+    QTest::addColumn<qint64>("received");
+    QTest::addColumn<qint64>("total");
+    QTest::addColumn<int>("cells");
+    QTest::addColumn<QString>("caption");
+
+    QTest::newRow("half") << 2000LL << 4000LL << 15 << "文件下载DEMO(50.00%,速度 = 7KB/S)";
+    QTest::newRow("a third") << 1LL << 3LL << 10 << "文件下载DEMO(33.33%,速度 = 7KB/S)";
+    QTest::newRow("half a cell goes to even 0")
+        << 1LL << 60LL << 0 << "文件下载DEMO(1.67%,速度 = 7KB/S)";
+    QTest::newRow("a cell and a half goes to even 2")
+        << 3LL << 60LL << 2 << "文件下载DEMO(5.00%,速度 = 7KB/S)";
+    QTest::newRow("size not told") << 500LL << -1LL << -1 << "文件下载DEMO";
+}
+
+void tst_Down::progressDrawsBarAndCaption()
+{
+    QFETCH(qint64, received);
+    QFETCH(qint64, total);
+    QFETCH(int, cells);
+    QFETCH(QString, caption);
+    down window(*m_fixture->window);
+    auto *labProgress = window.findChild<QLabel *>(QStringLiteral("labProgress"));
+    QCOMPARE(labProgress->text(), QString());
+
+    emit window.oDownload().OnProgress(received, total, 7);
+    QCOMPARE(labProgress->text(), cells < 0 ? QString() : QStringLiteral("■").repeated(cells));
+    QCOMPARE(window.windowTitle(), caption);
+}
+
+void tst_Down::progressOfARealDownloadEndsFull()
+{
+    m_server->serve(
+        QStringLiteral("/cat.png"), { .body = QByteArray(40000, 'x'), .trickleBytes = 4000 });
+    down window(*m_fixture->window);
+    setAddress(m_server->url(QStringLiteral("/cat.png")).toString());
+    window.cmdDownload_Click();
+
+    QCOMPARE(outcome()->text(), QStringLiteral("成功"));
+    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("labProgress"))->text(),
+        QStringLiteral("■").repeated(30));
+    static const QRegularExpression caption(
+        QStringLiteral("^文件下载DEMO\\(100\\.00%,速度 = \\d+KB/S\\)$"));
+    QVERIFY2(caption.match(window.windowTitle()).hasMatch(), qPrintable(window.windowTitle()));
+}
+
+void tst_Down::hiddenButtonShowsWindowCreatedAgainAfterClose()
+{
+    DownloadHandOff handOff(*m_fixture->window);
+    m_fixture->window->downloadWindowButton()->click();
+    QPointer<down> first = handOff.window();
+    QVERIFY(first->isVisible());
+    QCOMPARE(first->windowTitle(), QStringLiteral("文件下载DEMO"));
+    QVERIFY(first->findChild<QLineEdit *>(QStringLiteral("txtURL"))->text().startsWith(u"http"));
+    m_fixture->window->downloadWindowButton()->click();
+    QCOMPARE(handOff.window(), first.data());
+
+    first->close();
+    QTRY_VERIFY(first.isNull());
+    m_fixture->window->downloadWindowButton()->click();
+    QVERIFY(handOff.window() != nullptr);
+    QVERIFY(handOff.window()->isVisible());
+}
+
+void tst_Down::closingDuringDownloadAbortsIt()
+{
+    m_server->serve(
+        QStringLiteral("/slow.png"), { .body = QByteArray(300000, 'x'), .trickleBytes = 1000 });
+    DownloadHandOff handOff(*m_fixture->window);
+    QPointer<down> window = handOff.window();
+    window->show();
+    connect(&window->oDownload(), &CFileDownload::OnProgress, window, [&window](qint64 received) {
+        if (received >= 2000)
+            window->close();
+    });
+    setAddress(m_server->url(QStringLiteral("/slow.png")).toString());
+
+    window->cmdDownload_Click();
+    QVERIFY(!window.isNull());
+    QCOMPARE(outcome()->text(), QStringLiteral("失败"));
+    QTRY_VERIFY(window.isNull());
+    QCOMPARE(m_fixture->pictures(), QStringList());
+}
+
+QTEST_MAIN(tst_Down)
+#include "tst_down.moc"

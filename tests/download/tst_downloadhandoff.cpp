@@ -1,0 +1,279 @@
+#include "DownloadFixture.h"
+#include "DownloadHandOff.h"
+#include "DropPicture.h"
+#include "MiniHttpServer.h"
+#include "TestFiles.h"
+#include "WebAddress.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+const QString mozNativeImage = QStringLiteral("application/x-moz-nativeimage");
+
+QByteArray pngBytes()
+{
+    QImage picture(6, 4, QImage::Format_RGB32);
+    picture.fill(QColor(0x1e, 0x90, 0xff));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
+}
+
+// What a browser offers for a picture whose pixels it does not hand over: the marker of a
+// picture drag and the picture's address, as a URL list or as plain text.
+std::unique_ptr<QMimeData> unreadPicture(const QString &address, bool asText = false)
+{
+    auto data = std::make_unique<QMimeData>();
+    data->setData(mozNativeImage, QByteArray("0"));
+    if (asText)
+        data->setText(address);
+    else
+        data->setUrls({ QUrl(address) });
+    return data;
+}
+
+} // namespace
+
+// The hand-off from a picture drop without readable pixels to the download: which drops are
+// fetched, under which name, with which feedback picture, and that the drop itself ends first.
+class tst_DownloadHandOff final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void droppedWebAddress_data();
+    void droppedWebAddress();
+    void unreadPictureIsFetched_data();
+    void unreadPictureIsFetched();
+    void dropThatCarriesNoWebAddressIsNotFetched_data();
+    void dropThatCarriesNoWebAddressIsNotFetched();
+    void readablePictureDownloadsNothing();
+    void addressBarDragStaysText();
+    void dropsDuringADownloadWaitTheirTurn();
+
+private:
+    void drop(QMimeData &data);
+    QString address(const QString &path) const { return m_server->url(path).toString(); }
+
+    std::unique_ptr<DownloadFixture> m_fixture;
+    std::unique_ptr<MiniHttpServer> m_server;
+    std::unique_ptr<DownloadHandOff> m_handOff;
+    std::unique_ptr<QSignalSpy> m_shown;
+};
+
+void tst_DownloadHandOff::init()
+{
+    m_fixture = std::make_unique<DownloadFixture>();
+    QVERIFY(m_fixture->dir.isValid());
+    m_server = std::make_unique<MiniHttpServer>();
+    m_server->serve(QStringLiteral("/img/cat.png"), { .body = pngBytes() });
+    m_server->serve(QStringLiteral("/pic?id=7"), { .body = pngBytes() });
+    m_server->serve(QStringLiteral("/page?id=7"), { .body = "<html>a page</html>" });
+    m_handOff = std::make_unique<DownloadHandOff>(*m_fixture->window);
+    m_shown = std::make_unique<QSignalSpy>(
+        &m_fixture->window->feedback(), &FeedbackPicture::shownChanged);
+}
+
+void tst_DownloadHandOff::cleanup()
+{
+    m_shown.reset();
+    m_handOff.reset();
+    m_fixture.reset();
+}
+
+void tst_DownloadHandOff::drop(QMimeData &data)
+{
+    DropPicture *target = m_fixture->window->dropPicture();
+    const QPoint centre = target->rect().center();
+    QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent dropEvent(QPointF(centre), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &dropEvent);
+    QVERIFY(dropEvent.isAccepted());
+}
+
+void tst_DownloadHandOff::droppedWebAddress_data()
+{
+    QTest::addColumn<QList<QUrl>>("urls");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("address");
+
+    const QUrl web(QStringLiteral("https://example.com/img/cat.png"));
+    const QUrl local = QUrl::fromLocalFile(QStringLiteral("/home/u/cat.png"));
+    QTest::newRow("URL list") << QList<QUrl>{ web } << "" << web.toString();
+    QTest::newRow("first web entry of the list")
+        << QList<QUrl>{ local, QUrl(QStringLiteral("http://example.com/a.png")), web } << ""
+        << "http://example.com/a.png";
+    QTest::newRow("list before text")
+        << QList<QUrl>{ web } << "http://example.com/other.png" << web.toString();
+    QTest::newRow("local files only") << QList<QUrl>{ local } << local.toLocalFile() << QString();
+    QTest::newRow("text that is one address") << QList<QUrl>{} << "  https://example.com/b.gif\n"
+                                              << "https://example.com/b.gif";
+    QTest::newRow("text with more than an address")
+        << QList<QUrl>{} << "see https://example.com/b.gif" << QString();
+    QTest::newRow("two addresses")
+        << QList<QUrl>{} << "https://example.com/b.gif\nhttps://example.com/c.gif" << QString();
+    QTest::newRow("other scheme") << QList<QUrl>{ QUrl(QStringLiteral("ftp://example.com/c.png")) }
+                                  << "ftp://example.com/c.png" << QString();
+    QTest::newRow("no host") << QList<QUrl>{} << "http://" << QString();
+    QTest::newRow("nothing") << QList<QUrl>{} << "" << QString();
+}
+
+void tst_DownloadHandOff::droppedWebAddress()
+{
+    QFETCH(QList<QUrl>, urls);
+    QFETCH(QString, text);
+    QFETCH(QString, address);
+    QMimeData data;
+    if (!urls.isEmpty())
+        data.setUrls(urls);
+    if (!text.isEmpty())
+        data.setText(text);
+    const std::optional<QUrl> found = ::droppedWebAddress(data);
+    QCOMPARE(found ? found->toString() : QString(), address);
+}
+
+void tst_DownloadHandOff::unreadPictureIsFetched_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("asText");
+    QTest::addColumn<QStringList>("pictures");
+    QTest::addColumn<int>("shown");
+
+    const int thumbsUp = int(StockPicture::ThumbsUp);
+    const int sweating = int(StockPicture::Sweating);
+    QTest::newRow("address in the URL list")
+        << "/img/cat.png" << false << QStringList{ "cat.png" } << thumbsUp;
+    QTest::newRow("address as plain text")
+        << "/img/cat.png" << true << QStringList{ "cat.png" } << thumbsUp;
+    QTest::newRow("address without a file name: the picture rule and the real format")
+        << "/pic?id=7" << false << QStringList{ "00001.png" } << thumbsUp;
+    QTest::newRow("address without a file name and no picture")
+        << "/page?id=7" << false << QStringList{} << sweating;
+    QTest::newRow("404") << "/img/missing.png" << false << QStringList{} << sweating;
+    QTest::newRow("nothing listens") << "closed" << false << QStringList{} << sweating;
+}
+
+void tst_DownloadHandOff::unreadPictureIsFetched()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, asText);
+    QFETCH(QStringList, pictures);
+    QFETCH(int, shown);
+    const QString fetched = path == u"closed"
+        ? QStringLiteral("http://127.0.0.1:%1/cat.png").arg(MiniHttpServer::closedPort())
+        : address(path);
+    const std::unique_ptr<QMimeData> data = unreadPicture(fetched, asText);
+
+    drop(*data);
+    // the drop has ended before anything was fetched
+    QCOMPARE(m_handOff->waiting(), 1);
+    QCOMPARE(m_server->requests().size(), 0);
+    QVERIFY(m_shown->isEmpty());
+
+    QTRY_VERIFY_WITH_TIMEOUT(!m_shown->isEmpty(), 10000);
+    QCOMPARE(int(m_shown->first().first().value<StockPicture>()), shown);
+    QCOMPARE(m_fixture->pictures(), pictures);
+    for (const QString &picture : pictures)
+        QCOMPARE(TestFiles::read(m_fixture->pictureFolder + u'/' + picture), pngBytes());
+    QCOMPARE(m_fixture->window->addressField()->text(), fetched);
+    QCOMPARE(m_fixture->window->downloadOutcome()->text(),
+        pictures.isEmpty() ? QStringLiteral("失败") : QStringLiteral("成功"));
+    QCOMPARE(m_fixture->texts(), QStringList());
+}
+
+void tst_DownloadHandOff::dropThatCarriesNoWebAddressIsNotFetched_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<QUrl>>("urls");
+
+    QTest::newRow("marker alone") << QString() << QList<QUrl>{};
+    QTest::newRow("marker and a local file")
+        << QString() << QList<QUrl>{ QUrl::fromLocalFile(QStringLiteral("/home/u/cat.png")) };
+    QTest::newRow("marker and a sentence") << "a cat http://127.0.0.1:1/cat.png" << QList<QUrl>{};
+}
+
+void tst_DownloadHandOff::dropThatCarriesNoWebAddressIsNotFetched()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<QUrl>, urls);
+    QMimeData data;
+    data.setData(mozNativeImage, QByteArray("0"));
+    if (!text.isEmpty())
+        data.setText(text);
+    if (!urls.isEmpty())
+        data.setUrls(urls);
+
+    drop(data);
+    QCOMPARE(m_handOff->waiting(), 0);
+    // as before the hand-off: no picture to write
+    QTRY_VERIFY(!m_shown->isEmpty());
+    QCOMPARE(m_shown->first().first().value<StockPicture>(), StockPicture::Sweating);
+    QTest::qWait(100);
+    QCOMPARE(m_server->requests().size(), 0);
+    QCOMPARE(m_fixture->pictures(), QStringList());
+}
+
+void tst_DownloadHandOff::readablePictureDownloadsNothing()
+{
+    QMimeData data;
+    QImage picture(5, 5, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    data.setImageData(picture);
+    data.setUrls({ m_server->url(QStringLiteral("/img/cat.png")) });
+
+    drop(data);
+    QCOMPARE(m_handOff->waiting(), 0);
+    QCOMPARE(m_fixture->pictures(), QStringList{ "00001.jpg" });
+    QTest::qWait(100);
+    QCOMPARE(m_server->requests().size(), 0);
+}
+
+void tst_DownloadHandOff::addressBarDragStaysText()
+{
+    QMimeData data;
+    data.setText(address(QStringLiteral("/img/cat.png")));
+
+    drop(data);
+    QCOMPARE(m_handOff->waiting(), 0);
+    QCOMPARE(m_fixture->texts().size(), 1);
+    QCOMPARE(m_fixture->pictures(), QStringList());
+    QTest::qWait(100);
+    QCOMPARE(m_server->requests().size(), 0);
+}
+
+void tst_DownloadHandOff::dropsDuringADownloadWaitTheirTurn()
+{
+    const QByteArray slowBody(60000, 's');
+    m_server->serve(QStringLiteral("/slow.png"), { .body = slowBody, .trickleBytes = 3000 });
+    const std::unique_ptr<QMimeData> first = unreadPicture(address(QStringLiteral("/slow.png")));
+    const std::unique_ptr<QMimeData> second
+        = unreadPicture(address(QStringLiteral("/img/cat.png")));
+
+    drop(*first);
+    QTRY_COMPARE(m_server->requestCount(QStringLiteral("/slow.png")), 1);
+    // the floating window takes the next drop while the first picture is still arriving
+    drop(*second);
+    QCOMPARE(m_handOff->waiting(), 1);
+
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->pictures(), (QStringList{ "cat.png", "slow.png" }), 10000);
+    QCOMPARE(TestFiles::read(m_fixture->pictureFolder + QStringLiteral("/slow.png")), slowBody);
+    QCOMPARE(TestFiles::read(m_fixture->pictureFolder + QStringLiteral("/cat.png")), pngBytes());
+    QTRY_COMPARE(m_fixture->window->downloadOutcome()->text(), QStringLiteral("成功"));
+    QCOMPARE(m_handOff->waiting(), 0);
+}
+
+QTEST_MAIN(tst_DownloadHandOff)
+#include "tst_downloadhandoff.moc"

@@ -1,0 +1,153 @@
+#include "TestFiles.h"
+#include "WinHttpDown.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const int maxAttempts = 5;
+const QString downloadPath = QStringLiteral("/version/download/tolvane-download-setup.sh");
+
+QByteArray sha256(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+// The file as the server has it: the sample site of this repository.
+QByteArray served()
+{
+    return TestFiles::read(QStringLiteral(TOLVANE_SAMPLE_SITE) + downloadPath);
+}
+
+QList<int> codes(const QSignalSpy &states)
+{
+    QList<int> result;
+    for (const QList<QVariant> &arguments : states)
+        result.append(arguments.at(0).toInt());
+    return result;
+}
+
+} // namespace
+
+// Downloads from the real static server that the test command starts.
+class tst_RealServer final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void fullDownload();
+    void pauseAndResume();
+    void killedProcessResumes();
+
+private:
+    QString m_url;
+};
+
+void tst_RealServer::init()
+{
+    const QString site = qEnvironmentVariable("TOLVANE_STATIC_SITE");
+    if (site.isEmpty())
+        QSKIP("TOLVANE_STATIC_SITE is not set: start scripts/serve-site.sh and set it to the "
+              "site's address, such as http://127.0.0.1:18080");
+    m_url = site + downloadPath;
+    QVERIFY(served().size() > 100);
+}
+
+void tst_RealServer::fullDownload()
+{
+    QTemporaryDir folder;
+    WinHttpDown download;
+    download.setFileName(folder.filePath(QStringLiteral("setup.sh")));
+    download.setUrl(m_url);
+    QSignalSpy states(&download, &WinHttpDown::StateChanged);
+    download.GetStart();
+    QTRY_VERIFY_WITH_TIMEOUT(!download.isRunning(), 15000);
+    QCOMPARE(codes(states), (QList<int>{ 1, 2, 3, 9 }));
+    QCOMPARE(sha256(TestFiles::read(download.finalPath())), sha256(served()));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{ "setup.sh" });
+}
+
+void tst_RealServer::pauseAndResume()
+{
+    QTemporaryDir folder;
+    WinHttpDown download;
+    download.setFileName(folder.filePath(QStringLiteral("setup.sh")));
+    download.setUrl(m_url);
+    QSignalSpy states(&download, &WinHttpDown::StateChanged);
+    QByteArray part;
+    // Small chunks, so that the pause lands while the file is still coming. The network
+    // layer may take the smaller buffer only after its first read: then that chunk holds the
+    // whole file, and the work files are cleared for another try.
+    for (int attempt = 0; attempt < maxAttempts; ++attempt) {
+        download.setReadBufferSize(16);
+        connect(&download, &WinHttpDown::HttpState, &download, &WinHttpDown::GetPause,
+            Qt::SingleShotConnection);
+        states.clear();
+        download.GetStart();
+        QTRY_VERIFY_WITH_TIMEOUT(!download.isRunning(), 15000);
+        QCOMPARE(codes(states), (QList<int>{ 1, 2, 3, 6 }));
+        part = TestFiles::read(download.dataPath());
+        if (part.size() < served().size())
+            break;
+        QVERIFY(QFile::remove(download.dataPath()) && QFile::remove(download.recordPath()));
+    }
+    QVERIFY(!part.isEmpty());
+    QVERIFY(part.size() < served().size());
+
+    states.clear();
+    QSignalSpy progress(&download, &WinHttpDown::HttpState);
+    download.setReadBufferSize(1024 * 1024);
+    download.GetStart();
+    QTRY_VERIFY_WITH_TIMEOUT(!download.isRunning(), 15000);
+    QCOMPARE(codes(states), (QList<int>{ 1, 2, 3, 9 }));
+    // Went on from the bytes on disk rather than from 0.
+    QVERIFY(
+        progress.first().at(1).toFloat() > 100.0f * float(part.size()) / float(served().size()));
+    QCOMPARE(sha256(TestFiles::read(download.finalPath())), sha256(served()));
+}
+
+void tst_RealServer::killedProcessResumes()
+{
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("setup.sh"));
+    const QString program
+        = QDir(qEnvironmentVariable("TOLVANE_BIN_DIR")).filePath(QStringLiteral("update_download"));
+
+    QByteArray part;
+    // As in pauseAndResume: another try when the first chunk happened to be the whole file.
+    for (int attempt = 0; attempt < maxAttempts; ++attempt) {
+        QProcess first;
+        first.start(program, { m_url, target, "--read-buffer", "16", "--hang-after-first-chunk" });
+        QVERIFY(first.waitForStarted());
+        QByteArray said;
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            (said += first.readAllStandardOutput()).contains("chunk"), said.constData(), 15000);
+        first.kill(); // SIGKILL
+        QVERIFY(first.waitForFinished());
+        QCOMPARE(first.exitStatus(), QProcess::CrashExit);
+        part = TestFiles::read(target + QStringLiteral(".dl"));
+        if (part.size() < served().size())
+            break;
+        QVERIFY(QFile::remove(target + QStringLiteral(".dl")));
+    }
+    QVERIFY(!part.isEmpty());
+    QVERIFY(part.size() < served().size());
+    QCOMPARE(TestFiles::read(target + QStringLiteral(".dl.cfg")), m_url.toUtf8());
+
+    QProcess second;
+    second.start(program, { m_url, target });
+    QVERIFY(second.waitForFinished(15000));
+    QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(second.readAllStandardOutput(), QByteArray("state 1\nstate 2\nstate 3\nstate 9\n"));
+    QCOMPARE(sha256(TestFiles::read(target)), sha256(served()));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{ "setup.sh" });
+}
+
+QTEST_GUILESS_MAIN(tst_RealServer)
+#include "tst_realserver.moc"

@@ -1,0 +1,542 @@
+#include "ByteSize.h"
+#include "MiniHttpServer.h"
+#include "TestFiles.h"
+#include "WinHttpDown.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(MiniHttpServer::Resource)
+
+namespace {
+
+// Bytes that differ from place to place, so that a misplaced chunk shows.
+QByteArray sample(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = char((i * 7 + i / 251) & 0xFF);
+    return bytes;
+}
+
+const QByteArray body = sample(6000);
+
+// One control downloading into a fresh folder as <folder>/setup.bin.
+struct Download
+{
+    QTemporaryDir folder;
+    WinHttpDown control;
+    QSignalSpy states{ &control, &WinHttpDown::StateChanged };
+    QSignalSpy progress{ &control, &WinHttpDown::HttpState };
+
+    Download()
+    {
+        control.setFileName(path(QStringLiteral("setup.bin")));
+        control.setSilenceTimeout(400ms);
+    }
+
+    QString path(const QString &name) const { return folder.filePath(name); }
+    QList<int> codes() const
+    {
+        QList<int> result;
+        for (const QList<QVariant> &arguments : states)
+            result.append(arguments.at(0).toInt());
+        return result;
+    }
+    // Waits for the transfer to end with any code from 4 on.
+    bool ended()
+    {
+        return QTest::qWaitFor([this] { return !codes().isEmpty() && codes().last() >= 4; }, 10000);
+    }
+    // The folder's file names, sorted.
+    QStringList files() const
+    {
+        return QDir(folder.path())
+            .entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    }
+};
+
+QByteArray rangeOf(const MiniHttpServer &server)
+{
+    return server.requests().isEmpty() ? QByteArray()
+                                       : server.requests().last().headers.value("range");
+}
+
+} // namespace
+
+class tst_WinHttpDown final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void faults_data();
+    void faults();
+    void invalidAddressFailsAtOnce();
+    void pauseThenResumeAsksForTheTail();
+    void stopThenStartBeginsAnewUnderNumberedNames();
+    void lostConnectionResumes();
+    void failedWriteEndsTheTransfer();
+    void ignoredRangeStartsTheDataFileAnew();
+    void completeDataFileFinishesOn416();
+    void resumeRecordMustMatch_data();
+    void resumeRecordMustMatch();
+    void takenTargetGetsNumberedName();
+    void pathErrors_data();
+    void pathErrors();
+    void idleAndRunningCallsAreIgnored();
+    void destroyedMidTransferKeepsWorkFiles();
+    void offsetsBeyondFourGigabytes();
+    void withHttpPrefix_data();
+    void withHttpPrefix();
+    void formatByteSize_data();
+    void formatByteSize();
+};
+
+void tst_WinHttpDown::faults_data()
+{
+    using R = MiniHttpServer::Resource;
+    QTest::addColumn<R>("resource");
+    QTest::addColumn<QList<int>>("codes");
+    // What the folder holds afterwards, and what setup.bin (if listed) or setup.bin.dl holds.
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QByteArray>("range");
+
+    const QStringList finished{ "setup.bin" };
+    const QStringList kept{ "setup.bin.dl", "setup.bin.dl.cfg" };
+    const QList<int> ok{ 1, 2, 3, 9 };
+    QTest::newRow("whole file") << R{ .body = body } << ok << finished << body
+                                << QByteArray("bytes=0-");
+    QTest::newRow("range ignored, 200") << R{ .body = body, .ignoreRange = true } << ok << finished
+                                        << body << QByteArray("bytes=0-");
+    QTest::newRow("redirect followed")
+        << R{ .redirectTo = "/moved.bin" } << ok << finished << body << QByteArray("bytes=0-");
+    QTest::newRow("no Content-Length") << R{ .body = body, .noContentLength = true } << ok
+                                       << finished << body << QByteArray("bytes=0-");
+    QTest::newRow("chunked") << R{ .body = body, .chunked = true } << ok << finished << body
+                             << QByteArray("bytes=0-");
+    QTest::newRow("slow trickle") << R{ .body = body, .trickleBytes = 1500 } << ok << finished
+                                  << body << QByteArray("bytes=0-");
+    // Without an announced length a cut looks like the end: only the signature shows it.
+    QTest::newRow("cut without Content-Length")
+        << R{ .body = body, .cutAfter = 1000, .noContentLength = true } << ok << finished
+        << body.left(1000) << QByteArray("bytes=0-");
+    QTest::newRow("cut before the announced length")
+        << R{ .body = body, .cutAfter = 1000 } << QList<int>{ 1, 2, 3, 4 } << kept
+        << body.left(1000) << QByteArray("bytes=0-");
+    QTest::newRow("stall in the body past the time-out")
+        << R{ .body = body, .trickleBytes = 100, .trickleIntervalMs = 5000 }
+        << QList<int>{ 1, 2, 3, 4 } << kept << body.left(100) << QByteArray("bytes=0-");
+    QTest::newRow("stall before the head past the time-out")
+        << R{ .body = body, .stall = true } << QList<int>{ 1, 4 } << QStringList() << QByteArray()
+        << QByteArray("bytes=0-");
+    QTest::newRow("416 with nothing on disk")
+        << R{} << QList<int>{ 1, 2, 7 } << QStringList() << QByteArray() << QByteArray("bytes=0-");
+    QTest::newRow("302 not followed") << R{ .body = body, .status = 302 } << QList<int>{ 1, 2, 7 }
+                                      << QStringList() << QByteArray() << QByteArray("bytes=0-");
+    QTest::newRow("404") << R{ .body = body, .status = 404 } << QList<int>{ 1, 2, 7 }
+                         << QStringList() << QByteArray() << QByteArray("bytes=0-");
+    QTest::newRow("500") << R{ .body = body, .status = 500 } << QList<int>{ 1, 2, 7 }
+                         << QStringList() << QByteArray() << QByteArray("bytes=0-");
+    QTest::newRow("206 from another offset")
+        << R{ .raw = "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 10-19/6000\r\n"
+                     "Content-Length: 10\r\nConnection: close\r\n\r\n0123456789" }
+        << QList<int>{ 1, 2, 7 } << QStringList() << QByteArray() << QByteArray("bytes=0-");
+}
+
+void tst_WinHttpDown::faults()
+{
+    QFETCH(MiniHttpServer::Resource, resource);
+    QFETCH(QList<int>, codes);
+    QFETCH(QStringList, files);
+    QFETCH(QByteArray, content);
+    QFETCH(QByteArray, range);
+
+    MiniHttpServer server;
+    server.serve(QStringLiteral("/setup.bin"), resource);
+    server.serve(QStringLiteral("/moved.bin"), { .body = body });
+    Download download;
+    download.control.setUrl(server.url(QStringLiteral("/setup.bin")).toString());
+
+    download.control.GetStart();
+    QVERIFY(download.control.isRunning());
+    QVERIFY(download.ended());
+    QCOMPARE(download.codes(), codes);
+    QVERIFY(!download.control.isRunning());
+    QCOMPARE(download.files(), files);
+    QCOMPARE(rangeOf(server), range);
+    if (files.contains(QStringLiteral("setup.bin"))) {
+        QCOMPARE(TestFiles::read(download.path(QStringLiteral("setup.bin"))), content);
+        QCOMPARE(download.control.finalPath(), download.path(QStringLiteral("setup.bin")));
+    }
+    if (files.contains(QStringLiteral("setup.bin.dl"))) {
+        QCOMPARE(TestFiles::read(download.path(QStringLiteral("setup.bin.dl"))), content);
+        QCOMPARE(TestFiles::read(download.path(QStringLiteral("setup.bin.dl.cfg"))),
+            download.control.url().toUtf8());
+    }
+    // Once per chunk, and the last one says the whole file.
+    if (codes.last() == 9) {
+        QVERIFY(!download.progress.isEmpty());
+        QCOMPARE(download.progress.last().at(1).toFloat(), 100.0f);
+    }
+}
+
+void tst_WinHttpDown::invalidAddressFailsAtOnce()
+{
+    Download download;
+    download.control.setUrl(QStringLiteral("http://"));
+    download.control.GetStart();
+    QCOMPARE(download.codes(), (QList<int>{ 1, 8 }));
+    QVERIFY(!download.control.isRunning());
+    QVERIFY(download.files().isEmpty());
+}
+
+void tst_WinHttpDown::pauseThenResumeAsksForTheTail()
+{
+    MiniHttpServer server;
+    server.serve(QStringLiteral("/setup.bin"), { .body = body, .trickleBytes = 1000 });
+    Download download;
+    download.control.setUrl(server.url(QStringLiteral("/setup.bin")).toString());
+    // Paused while data flows, from inside the progress notification.
+    connect(&download.control, &WinHttpDown::HttpState, &download.control, &WinHttpDown::GetPause,
+        Qt::SingleShotConnection);
+
+    download.control.GetStart();
+    QVERIFY(download.ended());
+    QCOMPARE(download.codes(), (QList<int>{ 1, 2, 3, 6 }));
+    const QByteArray part = TestFiles::read(download.path(QStringLiteral("setup.bin.dl")));
+    QVERIFY(!part.isEmpty());
+    QVERIFY(part.size() < body.size());
+    QCOMPARE(part, body.left(part.size()));
+    QCOMPARE(download.progress.size(), 1);
+    const float pausedAt = download.progress.last().at(1).toFloat();
+
+    download.states.clear();
+    download.progress.clear();
+    download.control.GetStart();
+    QVERIFY(download.ended());
+    QCOMPARE(download.codes(), (QList<int>{ 1, 2, 3, 9 }));
+    QCOMPARE(rangeOf(server), "bytes=" + QByteArray::number(part.size()) + '-');
+    QCOMPARE(TestFiles::read(download.path(QStringLiteral("setup.bin"))), body);
+    QCOMPARE(download.files(), QStringList{ "setup.bin" });
+    // The bar goes on from where it stood, against the whole size.
+    QVERIFY(download.progress.first().at(1).toFloat() > pausedAt);
+    QCOMPARE(download.progress.first().at(0).toString(), FormatByteSize(body.size()));
+}
+
+void tst_WinHttpDown::stopThenStartBeginsAnewUnderNumberedNames()
+{
+    MiniHttpServer server;
+    server.serve(QStringLiteral("/setup.bin"), { .body = body, .trickleBytes = 1000 });
+    Download download;
+    download.control.setUrl(server.url(QStringLiteral("/setup.bin")).toString());
+    connect(&download.control, &WinHttpDown::HttpState, &download.control, &WinHttpDown::GetStop,
+        Qt::SingleShotConnection);
+
+    download.control.GetStart();
+    QVERIFY(download.ended());
+    QCOMPARE(download.codes(), (QList<int>{ 1, 2, 3, 5 }));
+    QCOMPARE(download.files(), QStringList{ "setup.bin.dl" });
+    const QByteArray old = TestFiles::read(download.path(QStringLiteral("setup.bin.dl")));
+
+    download.states.clear();
+    download.control.GetStart();
+    QCOMPARE(download.control.dataPath(), download.path(QStringLiteral("setup(1).bin.dl")));
+    QVERIFY(download.ended());
+    QCOMPARE(download.codes(), (QList<int>{ 1, 2, 3, 9 }));
+    QCOMPARE(rangeOf(server), QByteArray("bytes=0-"));
+    QCOMPARE(download.files(), (QStringList{ "setup.bin", "setup.bin.dl" }));
+    QCOMPARE(TestFiles::read(download.path(QStringLiteral("setup.bin"))), body);
+    QCOMPARE(TestFiles::read(download.path(QStringLiteral("setup.bin.dl"))), old);
+}
+
+void tst_WinHttpDown::lostConnectionResumes()
+{
+    MiniHttpServer server;
+    server.serve(QStringLiteral("/setup.bin"), { .body = body, .cutAfter = 2500 });
+    Download download;
+    download.control.setUrl(server.url(QStringLiteral("/setup.bin")).toString());
+    download.control.GetStart();
+    QVERIFY(download.ended());
+    QCOMPARE(download.codes().last(), 4);
+
+    server.serve(QStringLiteral("/setup.bin"), { .body = body });
+    download.states.clear();
+    download.control.GetStart();
+    QVERIFY(download.ended());
+    QCOMPARE(download.codes(), (QList<int>{ 1, 2, 3, 9 }));
+    QCOMPARE(rangeOf(server), QByteArray("bytes=2500-"));
+    QCOMPARE(TestFiles::read(download.path(QStringLiteral("setup.bin"))), body);
+}
+
+void tst_WinHttpDown::failedWriteEndsTheTransfer()
+{
+    MiniHttpServer server;
+    server.serve(QStringLiteral("/setup.bin"), { .body = body });
+    Download download;
+    download.control.setUrl(server.url(QStringLiteral("/setup.bin")).toString());
+    // Every write to /dev/full fails as on a full disk.
+    QVERIFY(
+        QFile::link(QStringLiteral("/dev/full"), download.path(QStringLiteral("setup.bin.dl"))));
+
+    download.control.GetStart();
+    QVERIFY(download.ended());
+    QCOMPARE(download.codes(), (QList<int>{ 1, 2, 3, 4 }));
+    QVERIFY(download.progress.isEmpty());
+    QVERIFY(!QFile::exists(download.path(QStringLiteral("setup.bin"))));
+}
+
+void tst_WinHttpDown::ignoredRangeStartsTheDataFileAnew()
+{
+    MiniHttpServer server;
+    server.serve(QStringLiteral("/setup.bin"), { .body = body, .ignoreRange = true });
+    Download download;
+    const QString url = server.url(QStringLiteral("/setup.bin")).toString();
+    download.control.setUrl(url);
+    QVERIFY(TestFiles::write(download.path(QStringLiteral("setup.bin.dl")), QByteArray(8000, 'x')));
+    QVERIFY(TestFiles::write(download.path(QStringLiteral("setup.bin.dl.cfg")), url.toUtf8()));
+
+    download.control.GetStart();
+    QVERIFY(download.ended());
+    QCOMPARE(rangeOf(server), QByteArray("bytes=8000-"));
+    QCOMPARE(download.codes(), (QList<int>{ 1, 2, 3, 9 }));
+    QCOMPARE(TestFiles::read(download.path(QStringLiteral("setup.bin"))), body);
+}
+
+void tst_WinHttpDown::completeDataFileFinishesOn416()
+{
+    MiniHttpServer server;
+    server.serve(QStringLiteral("/setup.bin"), { .body = body });
+    Download download;
+    const QString url = server.url(QStringLiteral("/setup.bin")).toString();
+    download.control.setUrl(url);
+    QVERIFY(TestFiles::write(download.path(QStringLiteral("setup.bin.dl")), body));
+    QVERIFY(TestFiles::write(download.path(QStringLiteral("setup.bin.dl.cfg")), url.toUtf8()));
+
+    download.control.GetStart();
+    QVERIFY(download.ended());
+    QCOMPARE(rangeOf(server), "bytes=" + QByteArray::number(body.size()) + '-');
+    QCOMPARE(download.codes(), (QList<int>{ 1, 2, 9 }));
+    QCOMPARE(download.files(), QStringList{ "setup.bin" });
+    QCOMPARE(TestFiles::read(download.path(QStringLiteral("setup.bin"))), body);
+}
+
+void tst_WinHttpDown::resumeRecordMustMatch_data()
+{
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<bool>("resumes");
+    QTest::newRow("same") << "%1" << true;
+    QTest::newRow("spaces around") << "  %1 \t" << true;
+    QTest::newRow("other letter case") << "%1X" << false;
+    QTest::newRow("other address") << "http://elsewhere/setup.bin" << false;
+}
+
+void tst_WinHttpDown::resumeRecordMustMatch()
+{
+    QFETCH(QString, record);
+    QFETCH(bool, resumes);
+    MiniHttpServer server;
+    server.serve(QStringLiteral("/setup.bin"), { .body = body });
+    Download download;
+    const QString url = server.url(QStringLiteral("/setup.bin")).toString();
+    download.control.setUrl(url);
+    const QString recordText = record.contains(u'%') ? record.arg(url) : record;
+    QVERIFY(TestFiles::write(download.path(QStringLiteral("setup.bin.dl")), body.left(1000)));
+    QVERIFY(
+        TestFiles::write(download.path(QStringLiteral("setup.bin.dl.cfg")), recordText.toUtf8()));
+
+    download.control.GetStart();
+    QVERIFY(download.ended());
+    QCOMPARE(download.codes().last(), 9);
+    QCOMPARE(TestFiles::read(download.path(QStringLiteral("setup.bin"))), body);
+    if (resumes) {
+        QCOMPARE(rangeOf(server), QByteArray("bytes=1000-"));
+        QCOMPARE(download.files(), QStringList{ "setup.bin" });
+    } else {
+        // The pair that blocked the base names stays untouched.
+        QCOMPARE(rangeOf(server), QByteArray("bytes=0-"));
+        QCOMPARE(
+            download.files(), (QStringList{ "setup.bin", "setup.bin.dl", "setup.bin.dl.cfg" }));
+        QCOMPARE(TestFiles::read(download.path(QStringLiteral("setup.bin.dl.cfg"))),
+            recordText.toUtf8());
+    }
+}
+
+void tst_WinHttpDown::takenTargetGetsNumberedName()
+{
+    MiniHttpServer server;
+    server.serve(QStringLiteral("/setup.bin"), { .body = body });
+    Download download;
+    download.control.setUrl(server.url(QStringLiteral("/setup.bin")).toString());
+    QVERIFY(TestFiles::write(download.path(QStringLiteral("setup.bin")), "old"));
+    QVERIFY(TestFiles::write(download.path(QStringLiteral("setup(1).bin")), "older"));
+
+    download.control.GetStart();
+    QVERIFY(download.ended());
+    QCOMPARE(download.codes().last(), 9);
+    QCOMPARE(download.control.finalPath(), download.path(QStringLiteral("setup(2).bin")));
+    QCOMPARE(TestFiles::read(download.path(QStringLiteral("setup(2).bin"))), body);
+    QCOMPARE(TestFiles::read(download.path(QStringLiteral("setup.bin"))), QByteArray("old"));
+}
+
+void tst_WinHttpDown::pathErrors_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("recordBlocked");
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("missing folder") << "missing/setup.bin" << false << QStringList();
+    // The data file opens, the record (a folder in its way) does not.
+    QTest::newRow("record cannot be written")
+        << "setup.bin" << true << QStringList{ "setup.bin.dl", "setup.bin.dl.cfg" };
+}
+
+void tst_WinHttpDown::pathErrors()
+{
+    QFETCH(QString, fileName);
+    QFETCH(bool, recordBlocked);
+    QFETCH(QStringList, files);
+    MiniHttpServer server;
+    server.serve(QStringLiteral("/setup.bin"), { .body = body });
+    Download download;
+    download.control.setFileName(download.path(fileName));
+    download.control.setUrl(server.url(QStringLiteral("/setup.bin")).toString());
+    if (recordBlocked)
+        QVERIFY(QDir(download.folder.path()).mkdir(QStringLiteral("setup.bin.dl.cfg")));
+
+    download.control.GetStart();
+    QVERIFY(download.ended());
+    QCOMPARE(download.codes(), (QList<int>{ 1, 2, 10 }));
+    QVERIFY(!download.control.isRunning());
+    QCOMPARE(download.files(), files);
+    QVERIFY(download.progress.isEmpty());
+}
+
+void tst_WinHttpDown::idleAndRunningCallsAreIgnored()
+{
+    MiniHttpServer server;
+    server.serve(QStringLiteral("/setup.bin"), { .body = body, .stall = true });
+    Download download;
+    download.control.setUrl(server.url(QStringLiteral("/setup.bin")).toString());
+    download.control.GetPause();
+    download.control.GetStop();
+    QVERIFY(download.states.isEmpty());
+
+    download.control.GetStart();
+    download.control.GetStart();
+    QCOMPARE(download.codes(), QList<int>{ 1 });
+    // A pause while still waiting for the reply.
+    QTRY_COMPARE(server.requestCount(QStringLiteral("/setup.bin")), 1);
+    download.control.GetPause();
+    QCOMPARE(download.codes(), (QList<int>{ 1, 6 }));
+    QTest::qWait(600); // longer than the silence time-out: nothing of that request follows
+    QCOMPARE(download.codes(), (QList<int>{ 1, 6 }));
+}
+
+void tst_WinHttpDown::destroyedMidTransferKeepsWorkFiles()
+{
+    MiniHttpServer server;
+    server.serve(QStringLiteral("/setup.bin"), { .body = body, .trickleBytes = 1000 });
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("setup.bin"));
+    {
+        WinHttpDown control;
+        control.setFileName(target);
+        control.setUrl(server.url(QStringLiteral("/setup.bin")).toString());
+        QSignalSpy progress(&control, &WinHttpDown::HttpState);
+        control.GetStart();
+        QVERIFY(progress.wait(5000));
+    }
+    QVERIFY(QFile::exists(target + QStringLiteral(".dl")));
+    QVERIFY(QFile::exists(target + QStringLiteral(".dl.cfg")));
+    QVERIFY(!QFile::exists(target));
+}
+
+void tst_WinHttpDown::offsetsBeyondFourGigabytes()
+{
+    const qint64 had = 5LL * 1024 * 1024 * 1024;
+    const QByteArray tail = "tail";
+    MiniHttpServer server;
+    server.serve(QStringLiteral("/setup.bin"),
+        { .raw = "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes " + QByteArray::number(had)
+                + '-' + QByteArray::number(had + 3) + '/' + QByteArray::number(had + 4)
+                + "\r\nContent-Length: 4\r\nConnection: close\r\n\r\n" + tail });
+    Download download;
+    const QString url = server.url(QStringLiteral("/setup.bin")).toString();
+    download.control.setUrl(url);
+    // A sparse data file: the size is what counts, not the bytes.
+    QFile data(download.path(QStringLiteral("setup.bin.dl")));
+    QVERIFY(data.open(QIODevice::WriteOnly));
+    QVERIFY(data.resize(had));
+    data.close();
+    QVERIFY(TestFiles::write(download.path(QStringLiteral("setup.bin.dl.cfg")), url.toUtf8()));
+
+    download.control.GetStart();
+    QVERIFY(download.ended());
+    QCOMPARE(rangeOf(server), "bytes=" + QByteArray::number(had) + '-');
+    QCOMPARE(download.codes(), (QList<int>{ 1, 2, 3, 9 }));
+    QFile result(download.path(QStringLiteral("setup.bin")));
+    QCOMPARE(result.size(), had + 4);
+    QVERIFY(result.open(QIODevice::ReadOnly));
+    QVERIFY(result.seek(had));
+    QCOMPARE(result.readAll(), tail);
+    QCOMPARE(download.progress.last().at(0).toString(), QStringLiteral("5.00 GB"));
+    QCOMPARE(download.progress.last().at(3).toString(), QStringLiteral("5.00 GB"));
+}
+
+void tst_WinHttpDown::withHttpPrefix_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("http") << "http://a/b"
+                          << "http://a/b";
+    QTest::newRow("HTTP in capitals") << "HTTP://a/b"
+                                      << "HTTP://a/b";
+    QTest::newRow("https") << "https://a/b"
+                           << "https://a/b";
+    QTest::newRow("HttpS mixed") << "HttpS://a/b"
+                                 << "HttpS://a/b";
+    QTest::newRow("no scheme") << "a/b"
+                               << "http://a/b";
+    QTest::newRow("spaces kept") << "  http://a/b "
+                                 << "  http://a/b ";
+    QTest::newRow("other scheme") << "ftp://a/b"
+                                  << "http://ftp://a/b";
+}
+
+void tst_WinHttpDown::withHttpPrefix()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, expected);
+    QCOMPARE(WinHttpDown::WithHttpPrefix(address), expected);
+}
+
+void tst_WinHttpDown::formatByteSize_data()
+{
+    QTest::addColumn<qint64>("count");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("zero") << qint64(0) << "0 bytes";
+    QTest::newRow("below a kilobyte") << qint64(1023) << "1023 bytes";
+    QTest::newRow("one kilobyte") << qint64(1024) << "1.00 KB";
+    QTest::newRow("one and a half") << qint64(1536) << "1.50 KB";
+    QTest::newRow("tens") << qint64(12 * 1024 + 400) << "12.3 KB";
+    QTest::newRow("cut, not rounded up") << qint64(1024 * 1024 - 1) << "1023 KB";
+    QTest::newRow("megabytes") << qint64(5 * 1024 * 1024 + 512 * 1024) << "5.50 MB";
+    QTest::newRow("2 GiB") << 2LL * 1024 * 1024 * 1024 << "2.00 GB";
+    QTest::newRow("beyond 32 bits") << 300LL * 1024 * 1024 * 1024 << "300 GB";
+    QTest::newRow("negative") << qint64(-1) << "";
+}
+
+void tst_WinHttpDown::formatByteSize()
+{
+    QFETCH(qint64, count);
+    QFETCH(QString, expected);
+    QCOMPARE(FormatByteSize(count), expected);
+}
+
+QTEST_GUILESS_MAIN(tst_WinHttpDown)
+#include "tst_winhttpdown.moc"

@@ -16,6 +16,7 @@ deb=$(echo "$out"/tolvane-download_*.deb)
 fail() { echo "FAIL: $*" >&2; exit 1; }
 contents=$(dpkg-deb -c "$deb")
 for path in ./usr/libexec/tolvane-download/tolvane-download ./usr/libexec/tolvane-download/kestrup \
+  ./usr/bin/kestrup-sign \
   ./usr/share/applications/tolvane-download.desktop \
   ./usr/share/icons/hicolor/scalable/apps/tolvane-download.svg \
   ./usr/share/icons/hicolor/48x48/apps/tolvane-download.png; do
@@ -25,7 +26,7 @@ grep -q ' ./usr/bin/tolvane-download -> ../libexec/tolvane-download/tolvane-down
   fail "the command is not a link to the program's folder"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6; do
+for library in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libsodium23; do
   grep -Eq "(^|, )$library( |,|$)" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 

@@ -55,3 +55,5 @@ run_tests "$root/build-test" -DTOLVANE_WERROR=ON
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer build"
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 run_tests "$root/build-sanitize" -DTOLVANE_WERROR=ON -DTOLVANE_SANITIZE=ON
+echo "== fuzzers, a few seconds each from the kept corpus"
+"$root/fuzz/run.sh" 5

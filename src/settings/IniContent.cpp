@@ -23,9 +23,12 @@ IniContent IniContent::fromFileBytes(const QByteArray &fileBytes)
 
 QString IniContent::decode(QByteArrayView part) const
 {
-    if (encoding == Encoding::Utf8)
-        return QString::fromUtf8(part);
-    QStringDecoder decoder(gb18030);
+    // a value that begins with U+FEFF keeps it: only the file's own start carries a
+    // byte-order mark
+    constexpr auto keepBom = QStringDecoder::Flag::ConvertInitialBom;
+    QStringDecoder decoder = encoding == Encoding::Utf8
+        ? QStringDecoder(QStringDecoder::Utf8, keepBom)
+        : QStringDecoder(gb18030, keepBom);
     return decoder(part);
 }
 

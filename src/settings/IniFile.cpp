@@ -115,6 +115,20 @@ bool hasLineBreak(const QString &text)
     return text.contains(u'\n') || text.contains(u'\r');
 }
 
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\v' || c == u'\f';
+}
+
+// A name is found again only as the reader sees it: blanks around it trimmed, a section's
+// name ended by its first "]", a key's by its first "=", and a line that begins with "[" taken
+// for a section. Any other name would be written in vain, and again at every write.
+bool readsBack(const QString &name, QChar end)
+{
+    return !hasLineBreak(name) && !name.contains(end)
+        && (name.isEmpty() || (!isBlank(name.front()) && !isBlank(name.back())));
+}
+
 } // namespace
 
 IniFile::IniFile(const QString &path) : m_path(path) { }
@@ -161,7 +175,8 @@ QString IniFile::readText(
 bool IniFile::writeText(const QString &section, const QString &key, const QString &value) const
 {
     // a line break would plant lines of its own in the file
-    if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value))
+    if (!readsBack(section, u']') || !readsBack(key, u'=') || key.startsWith(u'[')
+        || hasLineBreak(value))
         return false;
     std::optional<IniContent> file = load(m_path);
     if (!file)
@@ -178,7 +193,8 @@ bool IniFile::writeText(const QString &section, const QString &key, const QStrin
         const QByteArray keyLine = file->encode(key) + '=' + encoded + "\r\n";
         if (place.sectionLine >= 0) {
             const Line &after = lines[place.lastFilledLine];
-            const bool hasBreak = after.contentEnd < after.end;
+            // a lone CR ends no line: the new key would join the section's header
+            const bool hasBreak = bytes[after.end - 1] == '\n';
             bytes.insert(after.end, hasBreak ? keyLine : "\r\n" + keyLine);
         } else {
             if (!bytes.isEmpty() && !bytes.endsWith('\n'))

@@ -26,8 +26,10 @@ public:
 
     // Replaces the key's value where it stands, adds the key at the end of its section, or adds
     // the section at the end of the file, creating the file. The old file stays whole when the
-    // write fails, and the write fails for a section, key or value that holds a line break and
-    // for a file that must not be replaced (see WholeFile::replace); returns false then.
+    // write fails, and the write fails for a section, key or value that holds a line break, for
+    // a name that would not be found again (blanks at either end, a "]" in a section, a "=" in
+    // a key or a "[" at its start) and for a file that must not be replaced (see
+    // WholeFile::replace); returns false then.
     bool writeText(const QString &section, const QString &key, const QString &value) const;
 
     static constexpr qsizetype maxValueLength = 255;

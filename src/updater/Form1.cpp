@@ -6,6 +6,7 @@
 #include "ProgressBar.h"
 #include "SetTopAlpha.h"
 #include "Twips.h"
+#include "UpdateConfig.h"
 #include "WinHttpDown.h"
 
 #include <QCoreApplication>
@@ -246,22 +247,17 @@ void Form1::fetchConfiguration()
 
 void Form1::applyConfiguration(const QByteArray &body)
 {
-    const QString text = QString::fromUtf8(body);
-    m_mainText->setText(text);
-    const QStringList fields = text.split(u'|');
-    if (fields.size() > 0)
-        m_downloadAddress = fields[0];
-    if (fields.size() > 1)
-        m_fileName = fields[1];
-    if (fields.size() > 2)
-        m_title->setText(fields[2]);
-    if (fields.size() > 3)
-        m_sizeText->setText(fields[3]);
-    if (fields.size() > 4)
-        m_mainText->setText(fields[4]);
-    // A sixth field that older updaters never read: the download's signature.
-    if (fields.size() > 5)
-        m_signature = fields[5].trimmed().toLatin1();
+    const UpdateConfig config = UpdateConfig::parse(body);
+    m_mainText->setText(config.mainText);
+    m_downloadAddress = config.downloadAddress;
+    if (config.fileName)
+        m_fileName = *config.fileName;
+    if (config.title)
+        m_title->setText(*config.title);
+    if (config.sizeText)
+        m_sizeText->setText(*config.sizeText);
+    if (config.signature)
+        m_signature = *config.signature;
     configured();
 }
 
@@ -284,9 +280,7 @@ void Form1::startDownload()
         choosePath();
         return;
     }
-    // Only a plain name keeps the download in the updater's folder.
-    if (m_fileName.isEmpty() || m_fileName == u'.' || m_fileName == QLatin1String("..")
-        || m_fileName.contains(u'\\') || m_fileName.contains(u'/') || m_fileName.contains(u':'))
+    if (!isPlainFileName(m_fileName))
         return;
     m_download->setFileName(m_savePath);
     m_download->setUrl(m_downloadAddress);

@@ -1,10 +1,14 @@
 #include "Form1.h"
+#include "PlatformChoice.h"
+#include "ProgramIcon.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    PlatformChoice::preferXWayland();
     QApplication app(argc, argv);
+    ProgramIcon::apply();
     auto *window = new Form1(Form1::Dependencies::real());
     window->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(window, &QObject::destroyed, &app, &QApplication::quit);

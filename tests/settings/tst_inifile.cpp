@@ -208,6 +208,10 @@ void tst_IniFile::writeText_data()
         << QByteArray("[A]\r\nx=1") << "A"
         << "y"
         << "2" << QByteArray("[A]\r\nx=1\r\ny=2\r\n");
+    QTest::newRow("key added after a last line ending in a lone CR")
+        << QByteArray("[a]\r") << "a"
+        << "b"
+        << "v" << QByteArray("[a]\r\r\nb=v\r\n");
     QTest::newRow("section added at the end") << QByteArray("[A]\r\nx=1") << "B"
                                               << "k"
                                               << "v" << QByteArray("[A]\r\nx=1\r\n[B]\r\nk=v\r\n");
@@ -371,6 +375,16 @@ void tst_IniFile::lineBreakIsNotWritten_data()
     QTest::newRow("LF in a key") << S << "k\nupto"
                                  << "1";
     QTest::newRow("CR in a section") << "S]\r[useNumUpto" << k << "1";
+    // names that would be written but never found again, each write adding one more line
+    QTest::newRow("bracket in a section") << "]" << k << "1";
+    QTest::newRow("blank before a section") << " S" << k << "1";
+    QTest::newRow("tab after a section") << "S\t" << k << "1";
+    QTest::newRow("equals sign in a key") << S << "k=j"
+                                          << "1";
+    QTest::newRow("blank after a key") << S << "k "
+                                       << "1";
+    QTest::newRow("key that reads as a section") << S << "[k"
+                                                 << "1";
 }
 
 void tst_IniFile::lineBreakIsNotWritten()
@@ -486,9 +500,10 @@ void tst_IniFile::valuesRoundTripInEveryEncoding()
     if (!before.isEmpty())
         writeFile(before);
     const IniFile ini(m_path);
-    // characters beyond GB2312, and one of the values that is also valid UTF-8 in GB2312
+    // characters beyond GB2312, one of the values that is also valid UTF-8 in GB2312, and a
+    // zero-width no-break space where a byte-order mark would stand
     const QStringList values{ QStringLiteral("/home/用户/图片 😀 é ü"), QStringLiteral("图片"),
-        QStringLiteral("plain") };
+        QStringLiteral("plain"), QStringLiteral("\uFEFFafter U+FEFF") };
     for (qsizetype i = 0; i < values.size(); ++i)
         QVERIFY(ini.writeText(S, QString::number(i), values[i]));
     for (qsizetype i = 0; i < values.size(); ++i)

@@ -52,6 +52,11 @@ trap cleanup EXIT
 
 fail() {
     echo "journey: FAILED at step '$step': $*" >&2
+    echo "journey: the files of the fresh home and program folders:" >&2
+    find "$home" "$program" -printf '  %p %s\n' >&2 2>/dev/null || true
+    tail -n 20 "$work"/*.log >&2 2>/dev/null || true
+    local screen=${TMPDIR:-/tmp}/journey-failure.png
+    import -silent -window root "$screen" 2>/dev/null && echo "journey: the display then: $screen" >&2
     exit 1
 }
 
@@ -95,6 +100,7 @@ visible_window_named() {
     local window
     for window in $(xdotool search --onlyvisible --pid "$1" --name "^$2" 2>/dev/null); do
         [[ $window == "$floating_window" ]] && continue
+        is_unmanaged "$window" && continue
         echo "$window"
         return 0
     done
@@ -116,8 +122,12 @@ await_window() {
 # area_fraction WINDOW X Y WIDTH HEIGHT FX: the share of the area's pixels for which the
 # ImageMagick expression FX holds (0 to 1)
 area_fraction() {
-    import -silent -window "$1" -crop "$4x$5+$2+$3" +repage png:- 2>/dev/null |
-        convert png:- -fx "$6" -format '%[fx:mean]' info:
+    local x y
+    read -r x y _ _ < <(geometry "$1") || return 1
+    # from the root window: a program may replace its window at any time, and import waits for
+    # a click when the window it is given has gone
+    timeout 20 import -silent -window root -crop "$4x$5+$((x + $2))+$((y + $3))" +repage png:- \
+        2>/dev/null | convert png:- -fx "$6" -format '%[fx:mean]' info:
 }
 
 # has_ink WINDOW X Y WIDTH HEIGHT: whether dark text is drawn in the area
@@ -131,7 +141,7 @@ has_ink() {
 
 # click_at WINDOW X Y [BUTTON]: clicks at a place inside the window
 click_at() {
-    xdotool mousemove --sync --window "$1" "$2" "$3"
+    xdotool mousemove --window "$1" "$2" "$3"
     sleep 0.1
     xdotool click "${4:-1}"
 }
@@ -139,18 +149,18 @@ click_at() {
 # drag_pointer FROM-X FROM-Y TO-X TO-Y: presses the left button, moves in small steps (so that
 # both windows see the pointer leave and enter) and releases it
 drag_pointer() {
-    xdotool mousemove --sync "$1" "$2"
+    xdotool mousemove "$1" "$2"
     sleep 0.1
     xdotool mousedown 1
     sleep 0.2
     local step
     for step in $(seq 1 12); do
-        xdotool mousemove --sync $(($1 + ($3 - $1) * step / 12)) $(($2 + ($4 - $2) * step / 12))
+        xdotool mousemove $(($1 + ($3 - $1) * step / 12)) $(($2 + ($4 - $2) * step / 12))
         sleep 0.05
     done
-    xdotool mousemove --sync $(($3 + 1)) $(($4 + 1))
+    xdotool mousemove $(($3 + 1)) $(($4 + 1))
     sleep 0.05
-    xdotool mousemove --sync "$3" "$4"
+    xdotool mousemove "$3" "$4"
     sleep 0.2
     xdotool mouseup 1
 }
@@ -179,11 +189,16 @@ choose_from_menu() {
 menu_window() {
     local window
     for window in $(xdotool search --onlyvisible --pid "$tolvane_pid" 2>/dev/null); do
-        [[ $window == "$floating_window" ]] && continue
-        # the menu is the one window the window manager does not frame: it has no title
-        [[ -z $(xdotool getwindowname "$window" 2>/dev/null) ]] && { echo "$window"; return 0; }
+        # the menu is not framed by the window manager; neither is a tooltip, which is lower
+        is_unmanaged "$window" || continue
+        read -r _ _ _ h < <(geometry "$window") || continue
+        ((h >= 60)) && { echo "$window"; return 0; }
     done
     return 1
+}
+
+is_unmanaged() {
+    xwininfo -id "$1" 2>/dev/null | grep -q 'Override Redirect State: yes'
 }
 
 # drag_from_source WHAT...: starts the drag source program with what it offers, drags from it
@@ -214,6 +229,16 @@ end_drag_source() {
 
 files_in() {
     find "$1" -maxdepth 1 -type f -printf '%f\n' 2>/dev/null | sort
+}
+
+# named_by_time NAME SINCE: whether the file is named by a time ("16 Dec 2026 21-39-49.txt", as
+# the C locale writes it) from SINCE, in seconds since the epoch, until now
+named_by_time() {
+    local stem=${1%.*} time
+    [[ $stem =~ ^(.*)\ ([0-9]{1,2})-([0-9]{2})-([0-9]{2})$ ]] || return 1
+    time=$(date -d "${BASH_REMATCH[1]} ${BASH_REMATCH[2]}:${BASH_REMATCH[3]}:${BASH_REMATCH[4]}" +%s) ||
+        return 1
+    ((time >= $2 && time <= EPOCHSECONDS))
 }
 
 # count_is FOLDER N: whether the folder holds N files
@@ -262,20 +287,29 @@ first_start() {
 
 drag_text_and_picture() {
     step="2. drag a text and a picture"
+    # The program neither makes its default folders nor fails without them; saving into a
+    # missing folder leaves nothing, so the user makes them, as a desktop's first login does.
+    [[ ! -e $home/Documents && ! -e $home/Pictures ]] || fail "the start made the default folders"
+    mkdir "$home/Documents" "$home/Pictures"
+    local before=$EPOCHSECONDS
     drag_from_source text $'Journey line\nsecond line'
     wait_until 15 "a text file in ~/Documents" count_is "$home/Documents" 1
     local text
     text=$(files_in "$home/Documents")
     first_text=$text
     [[ $text == *.txt ]] || fail "~/Documents/$text is not a .txt file"
+    named_by_time "$text" "$before" || fail "~/Documents/$text is not named by the capture time"
     echo "journey: the dragged text became ~/Documents/$text"
     wait_until 10 "the text in ~/Documents/$text" \
         bash -c "printf 'Journey line\nsecond line\r\n' | cmp -s - \"\$1\"" _ "$home/Documents/$text"
 
+    before=$EPOCHSECONDS
     drag_from_source image 30 20
     wait_until 15 "a picture file in ~/Pictures" count_is "$home/Pictures" 1
     local picture
     picture=$(files_in "$home/Pictures")
+    [[ $picture == *.jpg ]] || fail "~/Pictures/$picture is not a .jpg file"
+    named_by_time "$picture" "$before" || fail "~/Pictures/$picture is not named by the capture time"
     echo "journey: the dragged picture became ~/Pictures/$picture"
     wait_until 10 "a 30 x 20 picture in ~/Pictures/$picture" \
         test "$(identify -format '%wx%h' "$home/Pictures/$picture" 2>/dev/null)" = 30x20
@@ -290,7 +324,7 @@ save_manually() {
     # pixel at 96 dpi)
     click_at "$settings" 110 24
     click_at "$settings" 36 184
-    click_at "$settings" 192 226
+    click_at "$settings" 192 217
     wait_until 10 "the settings dialog closing" settings_closed
 
     local text
@@ -327,7 +361,9 @@ move_and_restart() {
     local question
     await_window question 15 "the \"Really quit?\" question" visible_window_named "$tolvane_pid" "Tolvane Download"
     # "Yes" is the default button
-    xdotool windowactivate --sync "$question" key Return
+    xdotool windowactivate "$question"
+    wait_until 10 "the question taking the keyboard" is_active "$question"
+    xdotool key Return
     wait_until 15 "tolvane-download ending" process_ended "$tolvane_pid"
     [[ -f $program/set.ini ]] || fail "\"exit\" left no set.ini beside the program"
 
@@ -343,6 +379,10 @@ window_near() {
     ((${x#-} >= 0 && (x - $2) * (x - $2) <= 4 && (y - $3) * (y - $3) <= 4))
 }
 
+is_active() {
+    [[ $(xdotool getactivewindow 2>/dev/null) == "$1" ]]
+}
+
 process_ended() {
     ! kill -0 "$1" 2>/dev/null
 }
@@ -356,7 +396,21 @@ await_kestrup() {
     kestrup_pid=$(xdotool getwindowpid "$kestrup_window")
     started+=("$kestrup_pid")
     # the main text: empty until the configuration has come
-    wait_until 20 "kestrup showing the site's texts" has_ink "$kestrup_window" 88 8 281 65
+    wait_until 20 "kestrup showing the site's texts" kestrup_has_ink 88 8 281 65
+}
+
+# kestrup's window, found again: it may be replaced when it is set above the others
+kestrup_now() {
+    kestrup_window=$(kestrup_shown) || return 1
+}
+
+kestrup_has_ink() {
+    kestrup_now && has_ink "$kestrup_window" "$@"
+}
+
+click_kestrup_update() {
+    kestrup_now || fail "kestrup's window has gone"
+    click_at "$kestrup_window" 140 85
 }
 
 kestrup_shown() {
@@ -371,6 +425,7 @@ kestrup_shown() {
 # progress_shown: the green share of kestrup's drawn progress bar, in percent
 progress_shown() {
     local share
+    kestrup_now || return 1
     share=$(area_fraction "$kestrup_window" 9 57 63 10 'g > r + 0.15 && g > b + 0.15') || return 1
     awk -v s="$share" 'BEGIN { printf "%d\n", s * 100 }'
 }
@@ -385,9 +440,9 @@ about_finds_new_version() {
     local about
     await_window about 15 "the about window" visible_window_named "$tolvane_pid" "About Tolvane"
     # "Found a new version" where the answer goes; "your version is the latest version" is
-    # twice as long: the text must end in the left half
+    # nearly twice as long and fills the line: the text must end in its first two thirds
     wait_until 20 "the version check's answer" has_ink "$about" 24 104 193 25
-    has_ink "$about" 120 104 97 25 && fail "the about window does not say \"Found a new version\""
+    has_ink "$about" 160 104 57 25 && fail "the about window does not say \"Found a new version\""
     # the button "Clike here kestrup"
     click_at "$about" 264 124
     await_kestrup
@@ -395,8 +450,7 @@ about_finds_new_version() {
 
 kestrup_killed_halfway() {
     step="4. kestrup: download, killed halfway"
-    # "Update"
-    click_at "$kestrup_window" 140 85
+    click_kestrup_update
     local shown first=-1 last=-1
     local deadline=$((SECONDS + 60))
     while (($(partial_size) * 2 < download_size)); do
@@ -421,7 +475,7 @@ kestrup_resumes() {
         "$program/kestrup" >>"$work/kestrup.log" 2>&1 &
     started+=($!)
     await_kestrup
-    click_at "$kestrup_window" 140 85
+    click_kestrup_update
     # a resumed download shows at least the half it had at once; one started again would
     # climb from nothing
     local shown=0 deadline=$((SECONDS + 30))

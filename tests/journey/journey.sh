@@ -43,7 +43,7 @@ step="setting up"
 cleanup() {
     local pid
     for pid in "${started[@]}"; do
-        kill -9 "$pid" 2>/dev/null || true
+        { kill -9 "$pid" && wait "$pid"; } 2>/dev/null || true
     done
     "$root/scripts/serve-site.sh" stop "$port" >/dev/null 2>&1 || true
     rm -rf "$work"
@@ -426,7 +426,8 @@ kestrup_shown() {
 progress_shown() {
     local share
     kestrup_now || return 1
-    share=$(area_fraction "$kestrup_window" 9 57 63 10 'g > r + 0.15 && g > b + 0.15') || return 1
+    # one row through the fill's deep green, inside the bar's rounded ends
+    share=$(area_fraction "$kestrup_window" 10 64 61 1 'g > r + 0.15 && g > b + 0.15') || return 1
     awk -v s="$share" 'BEGIN { printf "%d\n", s * 100 }'
 }
 
@@ -453,12 +454,16 @@ kestrup_killed_halfway() {
     click_kestrup_update
     local shown first=-1 last=-1
     local deadline=$((SECONDS + 60))
-    while (($(partial_size) * 2 < download_size)); do
-        ((SECONDS < deadline)) || fail "the download did not reach half within 60 s ($(partial_size) bytes)"
-        shown=$(progress_shown) || shown=-1
-        ((shown > 0 && first < 0)) && first=$shown
-        last=$shown
-        sleep 0.2
+    local size
+    while size=$(partial_size) && ((size * 2 < download_size)); do
+        ((SECONDS < deadline)) || fail "the download did not reach half within 60 s ($size bytes)"
+        # looking at the bar takes a while: near the half, watch only the file
+        if ((size * 5 < download_size * 2)); then
+            shown=$(progress_shown) || shown=-1
+            ((shown > 0 && first < 0)) && first=$shown
+            last=$shown
+        fi
+        sleep 0.05
     done
     kill -9 "$kestrup_pid"
     wait_until 10 "kestrup ending" process_ended "$kestrup_pid"
@@ -488,8 +493,9 @@ kestrup_resumes() {
         sleep 0.1
     done
     echo "journey: the resumed download first showed $shown %"
-    process_ended "$kestrup_pid" || ((shown >= 40)) ||
-        fail "the resumed download first showed $shown %, not the half it had"
+    local had=$((killed_at * 100 / download_size))
+    process_ended "$kestrup_pid" || ((shown >= had - 10)) ||
+        fail "the resumed download first showed $shown %, not the $had % it had"
     wait_until 60 "the downloaded program leaving its marker" test -s "$work/update-ran"
     [[ $(cat "$work/update-ran") == "$program/tolvane-download-setup.sh" ]] ||
         fail "the marker was left by $(cat "$work/update-ran"), not $program/tolvane-download-setup.sh"

@@ -241,6 +241,15 @@ named_by_time() {
     ((time >= $2 && time <= EPOCHSECONDS))
 }
 
+# floating_window_on_top: whether the window manager stacks the floating window above every
+# other window it manages, the drag source's that came later among them
+floating_window_on_top() {
+    local stacking frame
+    stacking=$(xprop -root _NET_CLIENT_LIST_STACKING) || return 1
+    frame=$(printf '0x%x' "$floating_window")
+    [[ ${stacking##*, } == "$frame" || ${stacking##*# } == "$frame" ]]
+}
+
 # count_is FOLDER N: whether the folder holds N files
 count_is() {
     [[ $(files_in "$1" | wc -l) -eq $2 ]]
@@ -293,6 +302,7 @@ drag_text_and_picture() {
     mkdir "$home/Documents" "$home/Pictures"
     local before=$EPOCHSECONDS
     drag_from_source text $'Journey line\nsecond line'
+    floating_window_on_top || fail "the drag source's window covers the floating window"
     wait_until 15 "a text file in ~/Documents" count_is "$home/Documents" 1
     local text
     text=$(files_in "$home/Documents")
@@ -376,7 +386,7 @@ move_and_restart() {
 window_near() {
     local x y
     read -r x y _ _ < <(geometry "$1") || return 1
-    ((${x#-} >= 0 && (x - $2) * (x - $2) <= 4 && (y - $3) * (y - $3) <= 4))
+    (((x - $2) * (x - $2) <= 4 && (y - $3) * (y - $3) <= 4))
 }
 
 is_active() {

@@ -407,6 +407,12 @@ await_kestrup() {
     started+=("$kestrup_pid")
     # the main text: empty until the configuration has come
     wait_until 20 "kestrup showing the site's texts" kestrup_has_ink 88 8 281 65
+    # with the texts it sets itself above the others, which may replace its window
+    wait_until 20 "kestrup's window being kept above the others" kestrup_above
+}
+
+kestrup_above() {
+    kestrup_now && xprop -id "$kestrup_window" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_ABOVE
 }
 
 # kestrup's window, found again: it may be replaced when it is set above the others
@@ -419,7 +425,7 @@ kestrup_has_ink() {
 }
 
 click_kestrup_update() {
-    kestrup_now || fail "kestrup's window has gone"
+    await_window kestrup_window 20 "kestrup's window" kestrup_shown
     click_at "$kestrup_window" 140 85
 }
 

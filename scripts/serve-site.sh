@@ -4,6 +4,9 @@
 #   serve-site.sh start PORT [DIR]   DIR defaults to the repository's site/ folder
 #   serve-site.sh stop PORT
 #
+# TOLVANE_SITE_KBYTES_PER_SECOND, when set, limits each connection to that many KiB a second, so
+# that a download on 127.0.0.1 lasts long enough to be watched, paused or cut.
+#
 # The configuration, pid file and logs live in a state folder of their own per port, so that
 # no system configuration is read or changed and several sites can run side by side.
 set -euo pipefail
@@ -70,6 +73,12 @@ start() {
         exit 1
     }
 
+    local throttle=${TOLVANE_SITE_KBYTES_PER_SECOND:-0}
+    if [[ ! $throttle =~ ^[0-9]{1,7}$ ]]; then
+        echo "serve-site: TOLVANE_SITE_KBYTES_PER_SECOND must be a number of KiB" >&2
+        exit 2
+    fi
+
     stop
     mkdir -p "$state_dir"
     # No server.username: run as root, lighttpd keeps the rights it was started with and only
@@ -81,6 +90,7 @@ server.port = $port
 server.pid-file = "$pid_file"
 server.errorlog = "$state_dir/error.log"
 server.upload-dirs = ( "$state_dir" )
+connection.kbytes-per-second = $((10#$throttle))
 server.modules = ( "mod_indexfile", "mod_staticfile" )
 index-file.names = ( "index.html" )
 mimetype.assign = (

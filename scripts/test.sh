@@ -2,7 +2,8 @@
 # Installs what is missing, builds, and runs every test twice: in a plain build and in one with
 # AddressSanitizer and UndefinedBehaviorSanitizer. Starts what the tests need: an X display
 # (Xvfb with the openbox window manager) for the tests of real windows and a static web server
-# on 127.0.0.1 serving the sample maker's site.
+# on 127.0.0.1 serving the sample maker's site. After the plain build's tests, walks the journey
+# of a new user through the real programs (tests/journey/journey.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/common.sh"
@@ -11,6 +12,7 @@ install_packages
 
 work=$(mktemp -d)
 site_port=${TOLVANE_TEST_SITE_PORT:-18080}
+journey_port=${TOLVANE_TEST_JOURNEY_PORT:-18081}
 background=()
 cleanup() {
   "$root/scripts/serve-site.sh" stop "$site_port" >/dev/null 2>&1 || true
@@ -51,7 +53,16 @@ run_tests() {
 }
 
 echo "== plain build"
-run_tests "$root/build-test" -DTOLVANE_WERROR=ON
+# The journey needs programs that carry a maker's key made for this run and the address of the
+# site it serves. The key comes from kestrup-sign, built first on its own, so that the one build
+# of everything already carries both and nothing is compiled twice.
+cmake -S "$root" -B "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVANE_WERROR=ON
+cmake --build "$root/build-test" -j "$(nproc)" --target kestrup-sign
+journey_key=$("$root/build-test/bin/kestrup-sign" keygen "$work/journey.key")
+run_tests "$root/build-test" -DTOLVANE_WERROR=ON -DKESTRUP_PUBLIC_KEY="$journey_key" \
+  -DTOLVANE_SITE_URL="http://127.0.0.1:$journey_port"
+echo "== the journey of a new user"
+bash "$root/tests/journey/journey.sh" "$root/build-test" "$work/journey.key"
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer build"
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 run_tests "$root/build-sanitize" -DTOLVANE_WERROR=ON -DTOLVANE_SANITIZE=ON

@@ -296,10 +296,8 @@ first_start() {
 
 drag_text_and_picture() {
     step="2. drag a text and a picture"
-    # The program neither makes its default folders nor fails without them; saving into a
-    # missing folder leaves nothing, so the user makes them, as a desktop's first login does.
+    # A fresh home has neither default folder: the first capture of each kind makes its own.
     [[ ! -e $home/Documents && ! -e $home/Pictures ]] || fail "the start made the default folders"
-    mkdir "$home/Documents" "$home/Pictures"
     local before=$EPOCHSECONDS
     drag_from_source text $'Journey line\nsecond line'
     floating_window_on_top || fail "the drag source's window covers the floating window"

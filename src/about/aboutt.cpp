@@ -129,8 +129,7 @@ void aboutt::placeControls()
 {
     const qreal dpi = Twips::dotsPerInch(this);
     const auto place = [dpi](QWidget *control, int x, int y, int width, int height) {
-        control->setGeometry(Twips::toPixels(x, dpi), Twips::toPixels(y, dpi),
-            Twips::toPixels(width, dpi), Twips::toPixels(height, dpi));
+        control->setGeometry(Twips::toPixels(QRect(x, y, width, height), dpi));
     };
     resize(Twips::toPixels(4605, dpi), Twips::toPixels(2580, dpi));
     place(Image1, 360, 120, 720, 720);

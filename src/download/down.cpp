@@ -59,8 +59,7 @@ void down::placeControls()
 {
     const qreal dpi = Twips::dotsPerInch(this);
     const auto place = [dpi](QWidget *widget, int left, int top, int width, int height) {
-        widget->setGeometry(Twips::toPixels(left, dpi), Twips::toPixels(top, dpi),
-            Twips::toPixels(width, dpi), Twips::toPixels(height, dpi));
+        widget->setGeometry(Twips::toPixels(QRect(left, top, width, height), dpi));
     };
     setFixedSize(Twips::toPixels(9090, dpi), Twips::toPixels(3075, dpi));
     place(Label1, 90, 225, 465, 240);

@@ -32,9 +32,7 @@ Control *addControl(
 {
     auto *control = new Control(caption, container);
     control->setObjectName(QLatin1StringView(name));
-    const qreal dpi = Twips::dotsPerInch(container);
-    control->setGeometry(Twips::toPixels(twips.x(), dpi), Twips::toPixels(twips.y(), dpi),
-        Twips::toPixels(twips.width(), dpi), Twips::toPixels(twips.height(), dpi));
+    control->setGeometry(Twips::toPixels(twips, Twips::dotsPerInch(container)));
     return control;
 }
 

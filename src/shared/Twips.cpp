@@ -20,6 +20,12 @@ int fromPixels(int pixels, qreal dotsPerInch)
     return int(std::lround(pixels * twipsPerInch / dotsPerInch));
 }
 
+QRect toPixels(const QRect &twips, qreal dotsPerInch)
+{
+    return { toPixels(twips.x(), dotsPerInch), toPixels(twips.y(), dotsPerInch),
+        toPixels(twips.width(), dotsPerInch), toPixels(twips.height(), dotsPerInch) };
+}
+
 qreal dotsPerInch(const QWidget *widget)
 {
     const QScreen *screen = widget ? widget->screen() : QGuiApplication::primaryScreen();

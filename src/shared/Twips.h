@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QPoint>
+#include <QRect>
 
 class QWidget;
 
@@ -9,6 +9,8 @@ namespace Twips {
 
 int toPixels(int twips, qreal dotsPerInch);
 int fromPixels(int pixels, qreal dotsPerInch);
+// A control's place and size given in twips, in pixels.
+QRect toPixels(const QRect &twips, qreal dotsPerInch);
 
 // The logical dots per inch of the screen that shows the widget (96 where there is none).
 qreal dotsPerInch(const QWidget *widget);

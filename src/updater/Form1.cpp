@@ -204,8 +204,8 @@ void Form1::placeControls()
 {
     const qreal dpi = Twips::dotsPerInch(this);
     const auto pixels = [dpi](int twips) { return Twips::toPixels(twips, dpi); };
-    const auto place = [&pixels](QWidget *control, int x, int y, int width, int height) {
-        control->setGeometry(pixels(x), pixels(y), pixels(width), pixels(height));
+    const auto place = [dpi](QWidget *control, int x, int y, int width, int height) {
+        control->setGeometry(Twips::toPixels(QRect(x, y, width, height), dpi));
     };
     setFixedSize(pixels(5700), pixels(1530));
     place(m_background, 0, 0, 5700, 1500);

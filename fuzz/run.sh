@@ -3,6 +3,7 @@
 # (seconds, default 60), starting from the corpus kept in fuzz/corpus/. New inputs the fuzzer
 # finds go to a scratch folder, not into the repository. A failing input is left in the
 # current folder (crash-*, leak-*, timeout-*) and the command fails.
+# With 0 seconds each target only replays the kept corpus, which gives the same answer every run.
 #   fuzz/run.sh [seconds] [target...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -24,7 +25,9 @@ for target in "${targets[@]}"; do
   mkdir -p "$scratch/$target"
   echo "== $target for ${seconds}s"
   status=0
-  "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1024 -print_final_stats=1 \
+  replay=()
+  ((seconds)) || replay=(-runs=0)
+  "$build/fuzz/$target" "${replay[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1024 -print_final_stats=1 \
     "$scratch/$target" "$root/fuzz/corpus/$target" >"$scratch/$target.log" 2>&1 || status=$?
   grep -E 'stat::number_of_executed_units|ERROR|fuzz check|SUMMARY|Test unit written' "$scratch/$target.log" || true
   if ((status)); then

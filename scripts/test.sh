@@ -66,5 +66,7 @@ bash "$root/tests/journey/journey.sh" "$root/build-test" "$work/journey.key"
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer build"
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 run_tests "$root/build-sanitize" -DTOLVANE_WERROR=ON -DTOLVANE_SANITIZE=ON
-echo "== fuzzers, a few seconds each from the kept corpus"
-"$root/fuzz/run.sh" 5
+# The kept corpus only: a search for new inputs may find something on any run, which is work
+# for fuzz/run.sh on demand, not a reason for one CI run to differ from the next.
+echo "== fuzzers, replaying the kept corpus"
+"$root/fuzz/run.sh" 0

@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "FreeNameFile.h"
 #include "TestFiles.h"
 
@@ -223,21 +224,14 @@ void tst_FreeNameFile::aWriteCutShortByTheFileSizeLimitLeavesNothing()
 {
     QFETCH(FreeNameFile::Staging, staging);
 
-    const pid_t child = ::fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{ 1 << 20, 1 << 20 };
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        const bool written = FreeNameFile::write(m_dir->path(), QStringLiteral("big"),
-            QStringLiteral(".txt"), writing(QByteArray(4 << 20, 'b')), staging)
-                                 .has_value();
-        ::_exit(written ? 1 : 0);
-    }
-    int status = 0;
-    QCOMPARE(::waitpid(child, &status, 0), child);
-    QVERIFY(WIFEXITED(status));
-    QCOMPARE(WEXITSTATUS(status), 0);
+    const int written = exitCodeUnderFileSizeLimit(1 << 20, [this, staging] {
+        return FreeNameFile::write(m_dir->path(), QStringLiteral("big"), QStringLiteral(".txt"),
+                   writing(QByteArray(4 << 20, 'b')), staging)
+                   .has_value()
+            ? 1
+            : 0;
+    });
+    QCOMPARE(written, 0);
     QCOMPARE(entries(), QStringList());
 }
 

@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "IniFile.h"
 #include "PictureCapture.h"
 #include "SettingsRecord.h"
@@ -254,18 +255,8 @@ void tst_PictureCapture::aPictureCutShortByTheFileSizeLimitLeavesNothing()
     large.fill(Qt::darkGreen);
     capture->setPic1(large);
 
-    const pid_t child = ::fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{ 1 << 20, 1 << 20 };
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        ::_exit(capture->capPic() ? 1 : 0);
-    }
-    int status = 0;
-    QCOMPARE(::waitpid(child, &status, 0), child);
-    QVERIFY(WIFEXITED(status));
-    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(
+        exitCodeUnderFileSizeLimit(1 << 20, [&capture] { return capture->capPic() ? 1 : 0; }), 0);
     QCOMPARE(QDir(m_pictureFolder)
                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
         QStringList());

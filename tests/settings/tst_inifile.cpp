@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "IniFile.h"
 #include "TestFiles.h"
 
@@ -305,22 +306,6 @@ struct stat fileStatus(const QString &path)
     return status;
 }
 
-// Runs the writes in a child process whose files cannot grow beyond limit bytes, as on a full
-// disk, and gives the number of writes that reported success; -1 when the child failed.
-int succeededWritesUnderSizeLimit(rlim_t limit, const std::function<int()> &writes)
-{
-    const pid_t child = fork();
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit size{ limit, limit };
-        _exit(setrlimit(RLIMIT_FSIZE, &size) == 0 ? writes() : 100);
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
-}
-
 } // namespace
 
 void tst_IniFile::failedWriteKeepsOldFile_data()
@@ -341,7 +326,7 @@ void tst_IniFile::failedWriteKeepsOldFile()
     QCOMPARE(before.size(), 46);
     writeFile(before);
 
-    const int succeeded = succeededWritesUnderSizeLimit(rlim_t(limit), [this] {
+    const int succeeded = exitCodeUnderFileSizeLimit(limit, [this] {
         const IniFile ini(m_path);
         int count = 0;
         count += ini.writeText(

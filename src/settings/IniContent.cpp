@@ -39,3 +39,23 @@ QByteArray IniContent::encode(const QString &text) const
     QStringEncoder encoder(gb18030);
     return encoder(text);
 }
+
+qsizetype IniContent::indexOfAscii(QByteArrayView part, char ascii) const
+{
+    if (encoding == Encoding::Utf8)
+        return part.indexOf(ascii); // UTF-8 uses no ASCII byte inside a character
+    qsizetype i = 0;
+    while (i < part.size()) {
+        const auto byte = static_cast<unsigned char>(part[i]);
+        if (byte == static_cast<unsigned char>(ascii))
+            return i;
+        if (byte < 0x81 || byte == 0xFF || i + 1 == part.size()) {
+            ++i;
+            continue;
+        }
+        // a lead byte: two bytes, or four when a digit follows
+        const auto next = static_cast<unsigned char>(part[i + 1]);
+        i += next >= '0' && next <= '9' ? 4 : 2;
+    }
+    return -1;
+}

@@ -19,6 +19,10 @@ struct IniContent
     // a new value in the file's own encoding keeps the file readable as a whole
     QByteArray encode(const QString &text) const;
 
+    // The first byte equal to an ASCII character that is that character, not the second byte
+    // of a GB18030 character ("揮" is 93 5D, whose second byte is "]"); -1 if there is none.
+    qsizetype indexOfAscii(QByteArrayView part, char ascii) const;
+
     QByteArray bytes;
     Encoding encoding = Encoding::Utf8;
 };

@@ -43,12 +43,12 @@ bool sameName(const IniContent &content, QByteArrayView bytes, QStringView name)
     return content.decode(bytes.trimmed()).compare(name, Qt::CaseInsensitive) == 0;
 }
 
-std::optional<QByteArrayView> sectionName(QByteArrayView content)
+std::optional<QByteArrayView> sectionName(const IniContent &file, QByteArrayView content)
 {
     content = content.trimmed();
     if (!content.startsWith('['))
         return std::nullopt;
-    const qsizetype close = content.indexOf(']');
+    const qsizetype close = file.indexOfAscii(content, ']');
     return content.sliced(1, (close < 0 ? content.size() : close) - 1);
 }
 
@@ -69,7 +69,7 @@ KeyPlace findKey(
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QByteArrayView content(
             bytes.constData() + lines[i].begin, lines[i].contentEnd - lines[i].begin);
-        if (const auto name = sectionName(content)) {
+        if (const auto name = sectionName(file, content)) {
             if (place.sectionLine >= 0)
                 break; // the first section of that name is the one that counts
             if (sameName(file, *name, section))
@@ -80,7 +80,7 @@ KeyPlace findKey(
             continue;
         if (!content.trimmed().isEmpty())
             place.lastFilledLine = i;
-        const qsizetype equals = content.indexOf('=');
+        const qsizetype equals = file.indexOfAscii(content, '=');
         if (equals >= 0 && sameName(file, content.first(equals), key)) {
             place.keyLine = i;
             place.valueBegin = lines[i].begin + equals + 1;

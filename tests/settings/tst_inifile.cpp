@@ -39,6 +39,7 @@ private slots:
     void lineBreakIsNotWritten();
     void encodingDecidedPerFile_data();
     void encodingDecidedPerFile();
+    void gbNameWithBracketInsideACharacter();
     void writeKeepsFileEncoding_data();
     void writeKeepsFileEncoding();
     void valuesRoundTripInEveryEncoding_data();
@@ -432,6 +433,19 @@ void tst_IniFile::encodingDecidedPerFile()
 
     writeFile(content);
     QCOMPARE(IniFile(m_path).readText(S, key, QStringLiteral("<default>")), expected);
+}
+
+void tst_IniFile::gbNameWithBracketInsideACharacter()
+{
+    // 揮 is 93 5D and 廬 8F 5D in GB2312's GBK extension: the second byte of each is "]"
+    const QString section = QStringLiteral("揮廬");
+    const QByteArray header("[\x93\x5D\x8F\x5D]\r\nk=\x93\x5D\r\n");
+    writeFile(header + "[S]\r\nk=x\r\n");
+    const IniFile ini(m_path);
+    QCOMPARE(ini.readText(section, k, {}), QStringLiteral("揮"));
+    QVERIFY(ini.writeText(section, QStringLiteral("n"), QStringLiteral("廬")));
+    QCOMPARE(fileContent(), header + "n=\x8F\x5D\r\n[S]\r\nk=x\r\n");
+    QCOMPARE(ini.readText(section, QStringLiteral("n"), {}), QStringLiteral("廬"));
 }
 
 void tst_IniFile::writeKeepsFileEncoding_data()

@@ -3,13 +3,13 @@
 #include "BodyFetch.h"
 #include "FileSignature.h"
 #include "MakerSite.h"
+#include "ProgramFolder.h"
 #include "ProgressBar.h"
 #include "SetTopAlpha.h"
 #include "Twips.h"
 #include "UpdateConfig.h"
 #include "WinHttpDown.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
@@ -108,7 +108,7 @@ QString refusal(FileSignature::Verdict verdict, const QString &path)
 Form1::Dependencies Form1::Dependencies::real()
 {
     return { MakerSite::url(QStringLiteral("/version/download/config.txt")),
-        BodyFetch::defaultTimeout, QCoreApplication::applicationDirPath(),
+        BodyFetch::defaultTimeout, programOrUserFolder(QStandardPaths::DownloadLocation),
         QByteArray(KESTRUP_PUBLIC_KEY),
         [](const QString &program) { return QProcess::startDetached(program, {}); } };
 }

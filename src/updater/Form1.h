@@ -16,8 +16,8 @@ class WinHttpDown;
 
 // The updater's one window: half a second after it appears it fetches the maker's
 // configuration file (download address, file name, three texts and the download's signature),
-// "Update" downloads that file into the updater's folder with pause, stop and resume, and a
-// complete download whose signature checks out is started before the window closes.
+// "Update" downloads that file into the updater's folder (see Dependencies) with pause, stop and
+// resume, and a complete download whose signature checks out is started before the window closes.
 class Form1 final : public QWidget
 {
     Q_OBJECT
@@ -28,15 +28,16 @@ public:
     {
         QUrl configUrl;
         std::chrono::milliseconds timeout;
-        // Where the download goes: the updater's own folder.
+        // Where the download goes: the updater's own folder, or the user's download folder
+        // when the updater is installed where the user may not write.
         QString folder;
         // The maker's Ed25519 public key as base64 text; empty when the build has none.
         QByteArray publicKey;
         // Starts a program without waiting for it; false when it could not be started.
         std::function<bool(const QString &program)> startProgram;
 
-        // The maker's web site, the updater's folder, the key set at build time and a direct
-        // start of the program, never through a shell.
+        // The maker's web site, the updater's or the user's download folder, the key set at build
+        // time and a direct start of the program, never through a shell.
         static Dependencies real();
     };
 

@@ -1,4 +1,4 @@
-#include "IniLocation.h"
+#include "ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,21 +8,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-class tst_IniLocation final : public QObject
+class tst_ProgramFolder final : public QObject
 {
     Q_OBJECT
 
 private slots:
     void programFolder_data();
     void programFolder();
-    void configFolderIsCreated();
+    void userFolderIsCreated();
 };
 
-void tst_IniLocation::programFolder_data()
+void tst_ProgramFolder::programFolder_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<bool>("otherOwner");
-    QTest::addColumn<bool>("beside");
+    QTest::addColumn<bool>("programFolderChosen");
 
     QTest::newRow("mine, only I write") << 0755 << false << true;
     QTest::newRow("mine, private") << 0700 << false << true;
@@ -33,15 +33,15 @@ void tst_IniLocation::programFolder_data()
     QTest::newRow("another user's, anyone writes") << 0777 << true << false;
 }
 
-void tst_IniLocation::programFolder()
+void tst_ProgramFolder::programFolder()
 {
     QFETCH(int, mode);
     QFETCH(bool, otherOwner);
-    QFETCH(bool, beside);
+    QFETCH(bool, programFolderChosen);
 
     QTemporaryDir root;
     const QString program = root.filePath(QStringLiteral("program"));
-    const QString config = root.filePath(QStringLiteral("config"));
+    const QString user = root.filePath(QStringLiteral("user"));
     QVERIFY(QDir().mkdir(program));
     const QByteArray path = QFile::encodeName(program);
     if (otherOwner) {
@@ -51,19 +51,17 @@ void tst_IniLocation::programFolder()
     }
     QCOMPARE(chmod(path.constData(), mode_t(mode)), 0);
 
-    const QString chosen = chooseIniPath(program, config);
-    QCOMPARE(chosen, QDir(beside ? program : config).filePath(QStringLiteral("set.ini")));
+    QCOMPARE(programOrUserFolder(program, user), programFolderChosen ? program : user);
     QCOMPARE(chmod(path.constData(), 0700), 0); // so that the folder can be removed
 }
 
-void tst_IniLocation::configFolderIsCreated()
+void tst_ProgramFolder::userFolderIsCreated()
 {
     QTemporaryDir root;
-    const QString config = root.filePath(QStringLiteral("a/b/config"));
-    QCOMPARE(chooseIniPath(root.filePath(QStringLiteral("missing")), config),
-        QDir(config).filePath(QStringLiteral("set.ini")));
-    QVERIFY(QFileInfo(config).isDir());
+    const QString user = root.filePath(QStringLiteral("a/b/user"));
+    QCOMPARE(programOrUserFolder(root.filePath(QStringLiteral("missing")), user), user);
+    QVERIFY(QFileInfo(user).isDir());
 }
 
-QTEST_GUILESS_MAIN(tst_IniLocation)
-#include "tst_inilocation.moc"
+QTEST_GUILESS_MAIN(tst_ProgramFolder)
+#include "tst_programfolder.moc"

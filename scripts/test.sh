@@ -42,8 +42,11 @@ start_display() {
 }
 
 start_display
-"$root/scripts/serve-site.sh" start "$site_port"
-export TOLVANE_STATIC_SITE="http://127.0.0.1:$site_port"
+# The sample site, with a file large enough that a pause or a kill lands while it is coming.
+cp -r "$root/site" "$work/site"
+head -c 8M /dev/urandom >"$work/site/large.bin"
+"$root/scripts/serve-site.sh" start "$site_port" "$work/site"
+export TOLVANE_STATIC_SITE="http://127.0.0.1:$site_port" TOLVANE_STATIC_SITE_DIR="$work/site"
 
 run_tests() {
   local dir=$1

@@ -10,18 +10,19 @@
 
 namespace {
 
-const int maxAttempts = 5;
-const QString downloadPath = QStringLiteral("/version/download/tolvane-download-setup.sh");
+// Large enough that a pause or a kill after the first chunk leaves most of it to come.
+const QString downloadPath = QStringLiteral("/large.bin");
+constexpr qint64 chunkSize = 64 * 1024;
 
 QByteArray sha256(const QByteArray &bytes)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
 }
 
-// The file as the server has it: the sample site of this repository.
+// The file as the server has it.
 QByteArray served()
 {
-    return TestFiles::read(QStringLiteral(TOLVANE_SAMPLE_SITE) + downloadPath);
+    return TestFiles::read(qEnvironmentVariable("TOLVANE_STATIC_SITE_DIR") + downloadPath);
 }
 
 QList<int> codes(const QSignalSpy &states)
@@ -52,11 +53,12 @@ private:
 void tst_RealServer::init()
 {
     const QString site = qEnvironmentVariable("TOLVANE_STATIC_SITE");
-    if (site.isEmpty())
-        QSKIP("TOLVANE_STATIC_SITE is not set: start scripts/serve-site.sh and set it to the "
-              "site's address, such as http://127.0.0.1:18080");
+    if (site.isEmpty() || qEnvironmentVariableIsEmpty("TOLVANE_STATIC_SITE_DIR"))
+        QSKIP("TOLVANE_STATIC_SITE and TOLVANE_STATIC_SITE_DIR are not set: serve a folder "
+              "holding large.bin (a few MiB) with scripts/serve-site.sh and set them to the "
+              "site's address, such as http://127.0.0.1:18080, and the folder");
     m_url = site + downloadPath;
-    QVERIFY(served().size() > 100);
+    QVERIFY(served().size() > 16 * chunkSize);
 }
 
 void tst_RealServer::fullDownload()
@@ -80,29 +82,19 @@ void tst_RealServer::pauseAndResume()
     download.setFileName(folder.filePath(QStringLiteral("setup.sh")));
     download.setUrl(m_url);
     QSignalSpy states(&download, &WinHttpDown::StateChanged);
-    QByteArray part;
-    // Small chunks, so that the pause lands while the file is still coming. The network
-    // layer may take the smaller buffer only after its first read: then that chunk holds the
-    // whole file, and the work files are cleared for another try.
-    for (int attempt = 0; attempt < maxAttempts; ++attempt) {
-        download.setReadBufferSize(16);
-        connect(&download, &WinHttpDown::HttpState, &download, &WinHttpDown::GetPause,
-            Qt::SingleShotConnection);
-        states.clear();
-        download.GetStart();
-        QTRY_VERIFY_WITH_TIMEOUT(!download.isRunning(), 15000);
-        QCOMPARE(codes(states), (QList<int>{ 1, 2, 3, 6 }));
-        part = TestFiles::read(download.dataPath());
-        if (part.size() < served().size())
-            break;
-        QVERIFY(QFile::remove(download.dataPath()) && QFile::remove(download.recordPath()));
-    }
+    download.setReadBufferSize(chunkSize);
+    connect(&download, &WinHttpDown::HttpState, &download, &WinHttpDown::GetPause,
+        Qt::SingleShotConnection);
+    download.GetStart();
+    QTRY_VERIFY_WITH_TIMEOUT(!download.isRunning(), 15000);
+    QCOMPARE(codes(states), (QList<int>{ 1, 2, 3, 6 }));
+    const QByteArray part = TestFiles::read(download.dataPath());
     QVERIFY(!part.isEmpty());
     QVERIFY(part.size() < served().size());
+    QCOMPARE(part, served().first(part.size()));
 
     states.clear();
     QSignalSpy progress(&download, &WinHttpDown::HttpState);
-    download.setReadBufferSize(1024 * 1024);
     download.GetStart();
     QTRY_VERIFY_WITH_TIMEOUT(!download.isRunning(), 15000);
     QCOMPARE(codes(states), (QList<int>{ 1, 2, 3, 9 }));
@@ -119,25 +111,20 @@ void tst_RealServer::killedProcessResumes()
     const QString program
         = QDir(qEnvironmentVariable("TOLVANE_BIN_DIR")).filePath(QStringLiteral("update_download"));
 
-    QByteArray part;
-    // As in pauseAndResume: another try when the first chunk happened to be the whole file.
-    for (int attempt = 0; attempt < maxAttempts; ++attempt) {
-        QProcess first;
-        first.start(program, { m_url, target, "--read-buffer", "16", "--hang-after-first-chunk" });
-        QVERIFY(first.waitForStarted());
-        QByteArray said;
-        QTRY_VERIFY2_WITH_TIMEOUT(
-            (said += first.readAllStandardOutput()).contains("chunk"), said.constData(), 15000);
-        first.kill(); // SIGKILL
-        QVERIFY(first.waitForFinished());
-        QCOMPARE(first.exitStatus(), QProcess::CrashExit);
-        part = TestFiles::read(target + QStringLiteral(".dl"));
-        if (part.size() < served().size())
-            break;
-        QVERIFY(QFile::remove(target + QStringLiteral(".dl")));
-    }
+    QProcess first;
+    first.start(program,
+        { m_url, target, "--read-buffer", QString::number(chunkSize), "--hang-after-first-chunk" });
+    QVERIFY(first.waitForStarted());
+    QByteArray said;
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        (said += first.readAllStandardOutput()).contains("chunk"), said.constData(), 15000);
+    first.kill(); // SIGKILL
+    QVERIFY(first.waitForFinished());
+    QCOMPARE(first.exitStatus(), QProcess::CrashExit);
+    const QByteArray part = TestFiles::read(target + QStringLiteral(".dl"));
     QVERIFY(!part.isEmpty());
     QVERIFY(part.size() < served().size());
+    QCOMPARE(part, served().first(part.size()));
     QCOMPARE(TestFiles::read(target + QStringLiteral(".dl.cfg")), m_url.toUtf8());
 
     QProcess second;

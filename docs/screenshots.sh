@@ -4,12 +4,15 @@
 #
 #   docs/screenshots.sh [BUILD-DIR]     (default: build, as scripts/run.sh makes it)
 #
+# QT_SCALE_FACTOR=2 shows them as on a scaled screen; SCREENSHOTS_OUT=FOLDER puts the pictures
+# there instead of in docs/.
 # The programs talk to the site they were built for; the sample site is served there for the
 # length of the run. Needs the packages that scripts/test.sh installs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
-out=$root/docs
+out=${SCREENSHOTS_OUT:-$root/docs}
+mkdir -p "$out"
 
 site_url=$(sed -n 's/^TOLVANE_SITE_URL:STRING=//p' "$build/CMakeCache.txt")
 [[ $site_url =~ ^http://127\.0\.0\.1:([0-9]+)$ ]] ||
@@ -52,7 +55,7 @@ shot() {
     else
         convert "$work/screen.png" -trim +repage -bordercolor black -border 8 "$out/$1.png"
     fi
-    echo "screenshots: docs/$1.png"
+    echo "screenshots: $out/$1.png"
 }
 
 # window_named TITLE: the visible window of that title that is larger than the floating window
@@ -80,9 +83,16 @@ printf '[Form]\r\nLeft= 3000\r\nTop= 3000\r\n' >"$work/program/set.ini"
 HOME=$work/home "$work/program/tolvane-download" >"$work/tolvane.log" 2>&1 &
 background+=($!)
 wait_for 30 xdotool search --onlyvisible --pid "${background[-1]}"
+floating=$(xdotool search --onlyvisible --pid "${background[-1]}" | head -n1)
 
-# The window stands at 200, 200 (3000 twips); its handle is the top right corner.
-handle_click() { xdotool mousemove 236 203 sleep 0.2 click "$1"; }
+# The window stands at 3000 twips from the top left; its handle is the top right corner, five
+# of its 41 points from the right edge. Measured from the window, so that any scale works.
+read -r left top width < <(xwininfo -id "$floating" | awk '
+    /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+    /Width:/ { w = $NF } END { print x, y, w }')
+handle_click() {
+    xdotool mousemove $((left + width - width * 5 / 41)) $((top + width * 3 / 41)) sleep 0.2 click "$1"
+}
 menu_item() { handle_click 3; sleep 0.5; xdotool key --delay 100 "$@" Return; }
 
 shot floating-window

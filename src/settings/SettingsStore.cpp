@@ -5,8 +5,6 @@
 #include "WindowPlace.h"
 #include "WindowSystem.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QWidget>
 
@@ -45,12 +43,9 @@ void SettingsStore::FormIni(QWidget *window)
     const int top = m_ini.readInt(formSection, topKey, Twips::fromPixels(place.y(), dpi));
     // a place that hides part of the window, its handle perhaps, would leave the menu and "exit"
     // out of reach; far-off places would also wrap in the window system's 16-bit coordinates
-    QList<QRect> screens;
-    for (const QScreen *screen : QGuiApplication::screens())
-        screens << screen->geometry();
     window->move(WindowPlace::onScreens(
         QRect(QPoint(Twips::toPixels(left, dpi), Twips::toPixels(top, dpi)), window->size()),
-        screens));
+        WindowPlace::screenAreas()));
 
     for (const Setting setting : loadOrder)
         loadSetting(setting);

@@ -1,6 +1,8 @@
 #include "WindowPlace.h"
 
+#include <QGuiApplication>
 #include <QRegion>
+#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -41,6 +43,22 @@ QPoint onScreens(const QRect &window, const QList<QRect> &screens)
         }
     }
     return nearest;
+}
+
+QList<QRect> screenAreas()
+{
+    QList<QRect> areas;
+    for (const QScreen *screen : QGuiApplication::screens())
+        areas << screen->geometry();
+    return areas;
+}
+
+QList<QRect> availableScreenAreas()
+{
+    QList<QRect> areas;
+    for (const QScreen *screen : QGuiApplication::screens())
+        areas << screen->availableGeometry();
+    return areas;
 }
 
 } // namespace WindowPlace

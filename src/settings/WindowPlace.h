@@ -11,4 +11,8 @@ namespace WindowPlace {
 // the whole window lies on one screen. With no screens the place is kept.
 QPoint onScreens(const QRect &window, const QList<QRect> &screens);
 
+// The screens as they are now: whole, and without the panels and docks of the desktop.
+QList<QRect> screenAreas();
+QList<QRect> availableScreenAreas();
+
 } // namespace WindowPlace

@@ -9,6 +9,7 @@
 #include "SettingsStore.h"
 #include "SingleLineValidator.h"
 #include "Twips.h"
+#include "WindowPlace.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -61,7 +62,11 @@ setFrm::setFrm(SettingsRecord &record, SettingsStore &store, QWidget *floatingWi
     setAttribute(Qt::WA_QuitOnClose, false);
     const qreal dpi = Twips::dotsPerInch(this);
     resize(Twips::toPixels(windowTwips.width(), dpi), Twips::toPixels(windowTwips.height(), dpi));
-    move(Twips::toPixels(placeTwips.x(), dpi), Twips::toPixels(placeTwips.y(), dpi));
+    // the fixed place suits a large screen; on a small or scaled one part of the dialog would
+    // lie beyond its edge
+    move(WindowPlace::onScreens(QRect(Twips::toPixels(placeTwips.x(), dpi),
+                                    Twips::toPixels(placeTwips.y(), dpi), width(), height()),
+        WindowPlace::availableScreenAreas()));
 
     createCaptureKind();
     createTextRules();

@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,6 +38,7 @@ private slots:
     void cleanup();
 
     void createdHiddenWithBuiltInValues();
+    void placedWhollyOnItsScreen();
     void controls_data();
     void controls();
     void captureLayout_data();
@@ -146,6 +148,7 @@ void tst_setFrm::init()
         SettingsStore::BuiltInFolders{
             QStringLiteral("D:\\My Documents"), QStringLiteral("text6") });
     m_floatingWindow = std::make_unique<QWidget>();
+    m_floatingWindow->resize(41, 41);
     m_floatingWindow->move(100, 200);
     m_pickerAnswer.clear();
     m_prompts.clear();
@@ -208,12 +211,24 @@ void tst_setFrm::dropText(QWidget *target, const QString &text)
     QApplication::sendEvent(target, &drop);
 }
 
+// Run on a scaled screen too (ctest's tst_setfrm_scaled), where the fixed place leaves too
+// little room.
+void tst_setFrm::placedWhollyOnItsScreen()
+{
+    const QRect screen = m_dialog->screen()->availableGeometry();
+    const QRect fixed(QPoint(px(6405), px(3090)), m_dialog->size());
+    QVERIFY2(screen.contains(m_dialog->geometry()),
+        qPrintable(QStringLiteral("%1 on %2")
+                       .arg(QDebug::toString(m_dialog->geometry()), QDebug::toString(screen))));
+    if (screen.contains(fixed))
+        QCOMPARE(m_dialog->pos(), fixed.topLeft());
+}
+
 void tst_setFrm::createdHiddenWithBuiltInValues()
 {
     QVERIFY(m_dialog->isHidden());
     QCOMPARE(m_dialog->windowTitle(), QStringLiteral("Tolvane Download"));
     QCOMPARE(m_dialog->size(), QSize(px(4800), px(3465)));
-    QCOMPARE(m_dialog->pos(), QPoint(px(6405), px(3090)));
     QVERIFY(m_dialog->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(m_dialog->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     QCOMPARE(m_dialog->font().family(), QStringLiteral("Arial"));

@@ -19,7 +19,12 @@ background=()
 cleanup() {
   ((${#background[@]})) && kill "${background[@]}" 2>/dev/null || true
   for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do umount -l "${mounts[i]}" 2>/dev/null || true; done
-  rm -rf "$work"
+  # never remove through a mount that is still there: it would reach the host's /dev
+  if grep -q " $work/" /proc/mounts; then
+    echo "left $work in place: part of it is still mounted" >&2
+  else
+    rm -rf "$work"
+  fi
 }
 trap cleanup EXIT
 

@@ -8,6 +8,28 @@ namespace {
 // Qt reaches GB18030 through ICU; without it every file can only be taken as UTF-8.
 constexpr const char *gb18030 = "GB18030";
 
+bool inRange(QByteArrayView bytes, qsizetype at, unsigned char low, unsigned char high)
+{
+    if (at >= bytes.size())
+        return false;
+    const auto byte = static_cast<unsigned char>(bytes[at]);
+    return byte >= low && byte <= high;
+}
+
+// How many bytes the GB18030 character at `at` takes: two or four for a whole one, one for an
+// ASCII byte or a byte that starts no whole character (the decoder takes those one by one).
+qsizetype gb18030Length(QByteArrayView bytes, qsizetype at)
+{
+    if (!inRange(bytes, at, 0x81, 0xFE))
+        return 1;
+    if (inRange(bytes, at + 1, 0x40, 0x7E) || inRange(bytes, at + 1, 0x80, 0xFE))
+        return 2;
+    if (inRange(bytes, at + 1, '0', '9') && inRange(bytes, at + 2, 0x81, 0xFE)
+        && inRange(bytes, at + 3, '0', '9'))
+        return 4;
+    return 1;
+}
+
 } // namespace
 
 IniContent IniContent::fromFileBytes(const QByteArray &fileBytes)
@@ -44,18 +66,9 @@ qsizetype IniContent::indexOfAscii(QByteArrayView part, char ascii) const
 {
     if (encoding == Encoding::Utf8)
         return part.indexOf(ascii); // UTF-8 uses no ASCII byte inside a character
-    qsizetype i = 0;
-    while (i < part.size()) {
-        const auto byte = static_cast<unsigned char>(part[i]);
-        if (byte == static_cast<unsigned char>(ascii))
+    for (qsizetype i = 0; i < part.size(); i += gb18030Length(part, i)) {
+        if (part[i] == ascii)
             return i;
-        if (byte < 0x81 || byte == 0xFF || i + 1 == part.size()) {
-            ++i;
-            continue;
-        }
-        // a lead byte: two bytes, or four when a digit follows
-        const auto next = static_cast<unsigned char>(part[i + 1]);
-        i += next >= '0' && next <= '9' ? 4 : 2;
     }
     return -1;
 }

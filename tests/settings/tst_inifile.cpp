@@ -40,6 +40,7 @@ private slots:
     void encodingDecidedPerFile_data();
     void encodingDecidedPerFile();
     void gbNameWithBracketInsideACharacter();
+    void gbBrokenCharacterBeforeEquals();
     void writeKeepsFileEncoding_data();
     void writeKeepsFileEncoding();
     void valuesRoundTripInEveryEncoding_data();
@@ -446,6 +447,14 @@ void tst_IniFile::gbNameWithBracketInsideACharacter()
     QVERIFY(ini.writeText(section, QStringLiteral("n"), QStringLiteral("廬")));
     QCOMPARE(fileContent(), header + "n=\x8F\x5D\r\n[S]\r\nk=x\r\n");
     QCOMPARE(ini.readText(section, QStringLiteral("n"), {}), QStringLiteral("廬"));
+}
+
+void tst_IniFile::gbBrokenCharacterBeforeEquals()
+{
+    // 81 3D is no character: the decoder drops the lone 81 and keeps the "=", and so must the
+    // search for the "="
+    writeFile("[S]\r\n\xD6\xD0=1\r\nx\x81=2\r\n");
+    QCOMPARE(IniFile(m_path).readText(S, QStringLiteral("x"), {}), QStringLiteral("2"));
 }
 
 void tst_IniFile::writeKeepsFileEncoding_data()

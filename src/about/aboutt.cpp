@@ -128,17 +128,14 @@ aboutt::aboutt(QWidget *parent, Dependencies dependencies)
 void aboutt::placeControls()
 {
     const qreal dpi = Twips::dotsPerInch(this);
-    const auto place = [dpi](QWidget *control, int x, int y, int width, int height) {
-        control->setGeometry(Twips::toPixels(QRect(x, y, width, height), dpi));
-    };
     resize(Twips::toPixels(4605, dpi), Twips::toPixels(2580, dpi));
-    place(Image1, 360, 120, 720, 720);
-    place(Label1, 1200, 240, 2655, 495);
-    place(Label2, 480, 1080, 3735, 255);
-    place(Label666, 360, 1560, 2895, 375);
-    place(kestrup, 3360, 1560, 1215, 615);
-    place(Label3, 360, 2280, 615, 255);
-    place(Labelx, 1080, 2280, 495, 255);
+    Twips::place(Image1, { 360, 120, 720, 720 });
+    Twips::place(Label1, { 1200, 240, 2655, 495 });
+    Twips::place(Label2, { 480, 1080, 3735, 255 });
+    Twips::place(Label666, { 360, 1560, 2895, 375 });
+    Twips::place(kestrup, { 3360, 1560, 1215, 615 });
+    Twips::place(Label3, { 360, 2280, 615, 255 });
+    Twips::place(Labelx, { 1080, 2280, 495, 255 });
 }
 
 void aboutt::check()

@@ -58,15 +58,12 @@ down::down(MainFRm &floating)
 void down::placeControls()
 {
     const qreal dpi = Twips::dotsPerInch(this);
-    const auto place = [dpi](QWidget *widget, int left, int top, int width, int height) {
-        widget->setGeometry(Twips::toPixels(QRect(left, top, width, height), dpi));
-    };
     setFixedSize(Twips::toPixels(9090, dpi), Twips::toPixels(3075, dpi));
-    place(Label1, 90, 225, 465, 240);
-    place(txtURL, 540, 180, 4965, 285);
-    place(cmdDownload, 1800, 540, 1770, 465);
-    place(cmdCancel, 3735, 540, 1770, 465);
-    place(labProgress, 135, 1080, 5415, 195);
+    Twips::place(Label1, { 90, 225, 465, 240 });
+    Twips::place(txtURL, { 540, 180, 4965, 285 });
+    Twips::place(cmdDownload, { 1800, 540, 1770, 465 });
+    Twips::place(cmdCancel, { 3735, 540, 1770, 465 });
+    Twips::place(labProgress, { 135, 1080, 5415, 195 });
 }
 
 void down::cmdDownload_Click()

@@ -33,7 +33,7 @@ Control *addControl(
 {
     auto *control = new Control(caption, container);
     control->setObjectName(QLatin1StringView(name));
-    control->setGeometry(Twips::toPixels(twips, Twips::dotsPerInch(container)));
+    Twips::place(control, twips);
     return control;
 }
 

@@ -20,16 +20,17 @@ int fromPixels(int pixels, qreal dotsPerInch)
     return int(std::lround(pixels * twipsPerInch / dotsPerInch));
 }
 
-QRect toPixels(const QRect &twips, qreal dotsPerInch)
-{
-    return { toPixels(twips.x(), dotsPerInch), toPixels(twips.y(), dotsPerInch),
-        toPixels(twips.width(), dotsPerInch), toPixels(twips.height(), dotsPerInch) };
-}
-
 qreal dotsPerInch(const QWidget *widget)
 {
     const QScreen *screen = widget ? widget->screen() : QGuiApplication::primaryScreen();
     return screen ? screen->logicalDotsPerInch() : 96.0;
+}
+
+void place(QWidget *control, const QRect &twips)
+{
+    const qreal dpi = dotsPerInch(control);
+    control->setGeometry(toPixels(twips.x(), dpi), toPixels(twips.y(), dpi),
+        toPixels(twips.width(), dpi), toPixels(twips.height(), dpi));
 }
 
 } // namespace Twips

@@ -9,10 +9,11 @@ namespace Twips {
 
 int toPixels(int twips, qreal dotsPerInch);
 int fromPixels(int pixels, qreal dotsPerInch);
-// A control's place and size given in twips, in pixels.
-QRect toPixels(const QRect &twips, qreal dotsPerInch);
 
 // The logical dots per inch of the screen that shows the widget (96 where there is none).
 qreal dotsPerInch(const QWidget *widget);
+
+// Sets a control's place and size within its container from twips.
+void place(QWidget *control, const QRect &twips);
 
 } // namespace Twips

@@ -203,21 +203,17 @@ Form1::Form1(Dependencies dependencies, QWidget *parent)
 void Form1::placeControls()
 {
     const qreal dpi = Twips::dotsPerInch(this);
-    const auto pixels = [dpi](int twips) { return Twips::toPixels(twips, dpi); };
-    const auto place = [dpi](QWidget *control, int x, int y, int width, int height) {
-        control->setGeometry(Twips::toPixels(QRect(x, y, width, height), dpi));
-    };
-    setFixedSize(pixels(5700), pixels(1530));
-    place(m_background, 0, 0, 5700, 1500);
+    setFixedSize(Twips::toPixels(5700, dpi), Twips::toPixels(1530, dpi));
+    Twips::place(m_background, { 0, 0, 5700, 1500 });
     m_background->setPixmap(backgroundPicture(m_background->size()));
-    place(m_mainText, 1320, 120, 4215, 975);
-    place(m_title, 120, 120, 975, 255);
-    place(m_sizeText, 120, 480, 975, 255);
-    place(m_progress, 120, 840, 975, 180);
-    place(m_exit, 480, 1080, 315, 315);
-    place(m_update, 1320, 1160, 1575, 255);
-    place(m_pause, 3120, 1160, 735, 255);
-    place(m_stop, 4080, 1160, 735, 255);
+    Twips::place(m_mainText, { 1320, 120, 4215, 975 });
+    Twips::place(m_title, { 120, 120, 975, 255 });
+    Twips::place(m_sizeText, { 120, 480, 975, 255 });
+    Twips::place(m_progress, { 120, 840, 975, 180 });
+    Twips::place(m_exit, { 480, 1080, 315, 315 });
+    Twips::place(m_update, { 1320, 1160, 1575, 255 });
+    Twips::place(m_pause, { 3120, 1160, 735, 255 });
+    Twips::place(m_stop, { 4080, 1160, 735, 255 });
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
 }

@@ -30,6 +30,7 @@ private:
     // Drags from the centre of one window to the centre of the other with the left button.
     static void dragBetween(const QRect &from, const QRect &to);
     void startDragSource(const QStringList &arguments);
+    static QByteArray pictureCaptureIni(const QString &texts, const QString &pictures);
     void endDragSource();
     // Drags from a new drag source (started with these arguments) onto the window; true when the
     // source saw its drag dropped.
@@ -97,6 +98,15 @@ void tst_CaptureDropX11::startDragSource(const QStringList &arguments)
     QVERIFY(m_dragSource.waitForStarted());
 }
 
+// Picture capture into the two folders, pictures by running number from 99999, texts named by
+// their first line and saved at once.
+QByteArray tst_CaptureDropX11::pictureCaptureIni(const QString &texts, const QString &pictures)
+{
+    return "[Form]\r\nLeft= 9000\r\nTop= 6000\r\n[Settings]\r\ncapType=1\r\ntext1=" + texts.toUtf8()
+        + "\r\ntext6=" + pictures.toUtf8()
+        + "\r\n[picName]\r\nrule=2\r\ntext3=99999\r\n[textName]\r\nname=1\r\nsave=2\r\n";
+}
+
 void tst_CaptureDropX11::draggedTextAndPictureBecomeFiles()
 {
     const QString texts = m_dir.filePath(QStringLiteral("texts"));
@@ -104,10 +114,8 @@ void tst_CaptureDropX11::draggedTextAndPictureBecomeFiles()
     QVERIFY(QDir().mkpath(texts));
     QVERIFY(QDir().mkpath(pictures));
     // picture capture takes a drop of text alone as text
-    QVERIFY(RealDisplay::startProgramCopy(m_program, m_dir.path(),
-        "[Form]\r\nLeft= 9000\r\nTop= 6000\r\n[Settings]\r\ncapType=1\r\ntext1=" + texts.toUtf8()
-            + "\r\ntext6=" + pictures.toUtf8()
-            + "\r\n[picName]\r\nrule=2\r\ntext3=99999\r\n[textName]\r\nname=1\r\nsave=2\r\n"));
+    QVERIFY(
+        RealDisplay::startProgramCopy(m_program, m_dir.path(), pictureCaptureIni(texts, pictures)));
     const QString window = RealDisplay::findWindow(m_program.processId(), QSize(41, 41));
     QVERIFY(!window.isEmpty());
     const QRect target = RealDisplay::windowGeometry(window);
@@ -224,10 +232,8 @@ void tst_CaptureDropX11::browserPictureWithoutPixelsIsDownloaded()
     const QString programFolder = m_dir.filePath(QStringLiteral("program2"));
     for (const QString &folder : { texts, pictures, programFolder })
         QVERIFY(QDir().mkpath(folder));
-    QVERIFY(RealDisplay::startProgramCopy(m_program, programFolder,
-        "[Form]\r\nLeft= 9000\r\nTop= 6000\r\n[Settings]\r\ncapType=1\r\ntext1=" + texts.toUtf8()
-            + "\r\ntext6=" + pictures.toUtf8()
-            + "\r\n[picName]\r\nrule=2\r\ntext3=99999\r\n[textName]\r\nname=1\r\nsave=2\r\n"));
+    QVERIFY(RealDisplay::startProgramCopy(
+        m_program, programFolder, pictureCaptureIni(texts, pictures)));
     const QString window = RealDisplay::findWindow(m_program.processId(), QSize(41, 41));
     QVERIFY(!window.isEmpty());
     const QRect target = RealDisplay::windowGeometry(window);

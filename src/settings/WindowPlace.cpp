@@ -19,6 +19,14 @@ int clampInto(int start, int length, int low, int room)
     return std::max(low, std::min(start, low + room - length));
 }
 
+QList<QRect> eachScreen(QRect (QScreen::*area)() const)
+{
+    QList<QRect> areas;
+    for (const QScreen *screen : QGuiApplication::screens())
+        areas << (screen->*area)();
+    return areas;
+}
+
 } // namespace
 
 QPoint onScreens(const QRect &window, const QList<QRect> &screens)
@@ -47,18 +55,12 @@ QPoint onScreens(const QRect &window, const QList<QRect> &screens)
 
 QList<QRect> screenAreas()
 {
-    QList<QRect> areas;
-    for (const QScreen *screen : QGuiApplication::screens())
-        areas << screen->geometry();
-    return areas;
+    return eachScreen(&QScreen::geometry);
 }
 
 QList<QRect> availableScreenAreas()
 {
-    QList<QRect> areas;
-    for (const QScreen *screen : QGuiApplication::screens())
-        areas << screen->availableGeometry();
-    return areas;
+    return eachScreen(&QScreen::availableGeometry);
 }
 
 } // namespace WindowPlace

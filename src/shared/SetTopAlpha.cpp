@@ -14,11 +14,16 @@ void SetTopAlpha(QWidget *window, bool stayOnTop, int &opacity, bool &clickThrou
     flags.setFlag(Qt::WindowTransparentForInput, clickThrough);
     flags.setFlag(Qt::WindowStaysOnTopHint, stayOnTop);
     if (flags != window->windowFlags()) {
-        // changing the flags hides the window and may re-create its native window
+        // changing the flags hides the window and may re-create its native window, which a
+        // window manager then places as it sees fit: ask for the old place again, read from the
+        // window system, as Qt's own idea of it can be stale under a reparenting window manager
         const bool wasVisible = window->isVisible();
+        const QPoint place = WindowSystem::place(window);
         window->setWindowFlags(flags);
-        if (wasVisible)
+        if (wasVisible) {
+            window->move(place);
             window->show();
+        }
     }
 
     const qreal level = opacity / 255.0;

@@ -287,11 +287,17 @@ first_start() {
     start_tolvane
     xprop -id "$floating_window" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE ||
         fail "the window is not kept above the others: $(xprop -id "$floating_window" _NET_WM_STATE)"
-    read -r x y _ _ < <(geometry "$floating_window")
+    centred "$floating_window" ||
+        fail "the window is at $(geometry "$floating_window"), not near the centre of the screen"
+}
+
+# centred WINDOW: the window's middle lies within 100 px of the screen's
+centred() {
+    local x y w h screen_w screen_h
+    read -r x y w h < <(geometry "$1") || return 1
     read -r screen_w screen_h < <(xdotool getdisplaygeometry)
-    local dx=$((x + 20 - screen_w / 2)) dy=$((y + 20 - screen_h / 2))
-    ((dx * dx + dy * dy < 100 * 100)) ||
-        fail "the window is at $x,$y, not near the centre of the ${screen_w}x$screen_h screen"
+    local dx=$((x + w / 2 - screen_w / 2)) dy=$((y + h / 2 - screen_h / 2))
+    ((dx * dx + dy * dy < 100 * 100))
 }
 
 drag_text_and_picture() {
@@ -407,6 +413,12 @@ await_kestrup() {
     wait_until 20 "kestrup showing the site's texts" kestrup_has_ink 88 8 281 65
     # with the texts it sets itself above the others, which may replace its window
     wait_until 20 "kestrup's window being kept above the others" kestrup_above
+    # and the window that replaced it stays where the first one stood
+    wait_until 5 "kestrup's window staying in the middle of the screen" kestrup_centred
+}
+
+kestrup_centred() {
+    kestrup_now && centred "$kestrup_window"
 }
 
 kestrup_above() {

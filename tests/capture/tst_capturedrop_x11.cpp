@@ -280,6 +280,10 @@ void tst_CaptureDropX11::gatheredTextIsSavedWhenTheSessionEndsTheProgram()
     dragBetween(RealDisplay::windowGeometry(source), RealDisplay::windowGeometry(window));
     QVERIFY(m_dragSource.waitForReadyRead(10000));
     QCOMPARE(m_dragSource.readAllStandardOutput().trimmed(), QByteArray("dropped"));
+    // The source's drag ends before the program has read the text; a session's end is no X event,
+    // so it could otherwise overtake the drop. Once read, the text is gathered before the program
+    // looks at its events again.
+    QCOMPARE(transfersOf("text/plain"), 1);
     QVERIFY(QDir(texts).isEmpty());
 
     m_program.terminate();

@@ -169,7 +169,8 @@ void tst_MainFRm::feedbackStaysForThreeTicksFromTheFirstCall()
 void tst_MainFRm::rightClickOnTheHandleStopsTimer2AndOpensTheMenu()
 {
     const auto window = newWindow();
-    window->move(300, 200);
+    // room for the whole menu below and right of the handle, also on a scaled screen
+    window->move(100, 60);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 
@@ -181,7 +182,7 @@ void tst_MainFRm::rightClickOnTheHandleStopsTimer2AndOpensTheMenu()
     QTest::mouseClick(window->handle(), Qt::RightButton, {}, QPoint(3, 4));
 
     QVERIFY(!window->isTimer2Active());
-    QCOMPARE(menuPlace, QPoint(303, 204));
+    QCOMPARE(menuPlace, QPoint(103, 64));
     QCOMPARE(window->opacity(), 250); // left as it was until the settings dialog closes
 }
 
@@ -241,7 +242,8 @@ void tst_MainFRm::imageShowsThePictureFolderAndTextHidesIt()
     QTRY_COMPARE(window->pictureView()->model()->rowCount(window->pictureView()->rootIndex()), 1);
     const QModelIndex picture
         = window->pictureView()->model()->index(0, 0, window->pictureView()->rootIndex());
-    QTRY_COMPARE(picture.data(Qt::DecorationRole).value<QPixmap>().size(), QSize(32, 32));
+    QTRY_COMPARE(
+        picture.data(Qt::DecorationRole).value<QPixmap>().deviceIndependentSize(), QSizeF(32, 32));
 
     // each choice of "image" shows the folder as it is now
     QImage(8, 8, QImage::Format_RGB32).save(pictures.filePath(QStringLiteral("00002.jpg")), "BMP");

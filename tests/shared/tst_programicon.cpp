@@ -26,7 +26,8 @@ void tst_ProgramIcon::everySizeComesFromTheResources()
     QFETCH(int, size);
     const QIcon icon = ProgramIcon::icon();
     QVERIFY(icon.availableSizes().contains(QSize(size, size)));
-    const QImage image = icon.pixmap(QSize(size, size)).toImage();
+    // at ratio 1 the pixels are the resource's own, whatever the screen's scale
+    const QImage image = icon.pixmap(QSize(size, size), 1.0).toImage();
     QCOMPARE(image.size(), QSize(size, size));
     // the handle's blue sits in the top right corner, as on the floating window
     const QColor handle = image.pixelColor(size * 13 / 16, size * 3 / 16);

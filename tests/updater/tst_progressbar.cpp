@@ -180,9 +180,12 @@ void tst_ProgressBar::showsWhatItDrew()
     bar.setValue(7);
     const QImage shown = bar.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage drawn = ProgressBarDrawing::draw(7, 100, 65);
+    // on a scaled screen each drawn pixel covers a square of device pixels
+    const int scale = qRound(shown.devicePixelRatio());
+    QCOMPARE(shown.size(), drawn.size() * scale);
     for (int x = 0; x < 65; ++x)
         for (int y = 1; y < 12; ++y)
-            QCOMPARE(shown.pixel(x, y), drawn.pixel(x, y));
+            QCOMPARE(shown.pixel(x * scale, y * scale), drawn.pixel(x, y));
 }
 
 QTEST_MAIN(tst_ProgressBar)

@@ -9,6 +9,9 @@
 #
 #   journey.sh BUILD-DIR PRIVATE-KEY-FILE
 #
+# With QT_SCALE_FACTOR=2 (a whole number) the programs run as on a scaled screen; the places
+# and sizes below stay in the programs' own pixels and are scaled where the display is read.
+#
 # BUILD-DIR must be built with KESTRUP_PUBLIC_KEY set to the public key of PRIVATE-KEY-FILE and
 # TOLVANE_SITE_URL=http://127.0.0.1:PORT; the journey serves its own copy of the sample site on
 # that port. DISPLAY (or TOLVANE_XVFB_DISPLAY) names the display.
@@ -25,6 +28,12 @@ bin=$build/bin
 drag_source=$build/tests/capture/capture_drag_source
 export DISPLAY=${TOLVANE_XVFB_DISPLAY:-${DISPLAY:?no X display: set DISPLAY}}
 export QT_QPA_PLATFORM=xcb
+scale=${QT_SCALE_FACTOR:-1}
+if [[ ! $scale =~ ^[1-9]$ ]]; then
+    echo "journey: QT_SCALE_FACTOR must be a whole number, not '$scale'" >&2
+    exit 2
+fi
+export QT_SCALE_FACTOR=$scale
 
 site_url=$(sed -n 's/^TOLVANE_SITE_URL:STRING=//p' "$build/CMakeCache.txt")
 if [[ ! $site_url =~ ^http://127\.0\.0\.1:([0-9]+)$ ]]; then
@@ -86,7 +95,7 @@ visible_window() {
     local window
     for window in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
         read -r _ _ w h < <(geometry "$window") || continue
-        if ((w == $2 && h == $3)); then
+        if ((w == $2 * scale && h == $3 * scale)); then
             echo "$window"
             return 0
         fi
@@ -124,9 +133,10 @@ await_window() {
 area_fraction() {
     local x y
     read -r x y _ _ < <(geometry "$1") || return 1
+    local area="$(($4 * scale))x$(($5 * scale))+$((x + $2 * scale))+$((y + $3 * scale))"
     # from the root window: a program may replace its window at any time, and import waits for
     # a click when the window it is given has gone
-    timeout 20 import -silent -window root -crop "$4x$5+$((x + $2))+$((y + $3))" +repage png:- \
+    timeout 20 import -silent -window root -crop "$area" +repage png:- \
         2>/dev/null | convert png:- -fx "$6" -format '%[fx:mean]' info:
 }
 
@@ -141,7 +151,7 @@ has_ink() {
 
 # click_at WINDOW X Y [BUTTON]: clicks at a place inside the window
 click_at() {
-    xdotool mousemove --window "$1" "$2" "$3"
+    xdotool mousemove --window "$1" $(($2 * scale)) $(($3 * scale))
     sleep 0.1
     xdotool click "${4:-1}"
 }
@@ -171,7 +181,7 @@ tolvane_pid=""
 
 start_tolvane() {
     env -i HOME="$home" PATH="$PATH" DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb \
-        "$program/tolvane-download" >>"$work/tolvane.log" 2>&1 &
+        QT_SCALE_FACTOR="$scale" "$program/tolvane-download" >>"$work/tolvane.log" 2>&1 &
     tolvane_pid=$!
     started+=("$tolvane_pid")
     await_window floating_window 30 "the 41 x 41 floating window" visible_window "$tolvane_pid" 41 41
@@ -192,7 +202,7 @@ menu_window() {
         # the menu is not framed by the window manager; neither is a tooltip, which is lower
         is_unmanaged "$window" || continue
         read -r _ _ _ h < <(geometry "$window") || continue
-        ((h >= 60)) && { echo "$window"; return 0; }
+        ((h >= 60 * scale)) && { echo "$window"; return 0; }
     done
     return 1
 }
@@ -201,15 +211,16 @@ is_unmanaged() {
     xwininfo -id "$1" 2>/dev/null | grep -q 'Override Redirect State: yes'
 }
 
-# drag_from_source WHAT...: starts the drag source program with what it offers, drags from it
-# onto the floating window and waits until the source reports the drop. The source lives on
-# until the next drag, in case the data is read from it late.
-source_pid=""
+# drag_from_source WHAT...: starts a drag source program with what it offers, drags from it
+# onto the floating window and waits until the source reports the drop. The program reads the
+# data from the source after the drop has been reported, so each source lives on until
+# end_drag_sources, once what the drops made has been seen.
+source_pids=()
 drag_from_source() {
-    end_drag_source
-    local log=$work/drag-source.log
+    local log=$work/drag-source-${#source_pids[@]}.log
     "$drag_source" 100 150 "$@" >"$log" 2>/dev/null &
-    source_pid=$!
+    local source_pid=$!
+    source_pids+=("$source_pid")
     started+=("$source_pid")
     local source_window
     await_window source_window 30 "the drag source" visible_window "$source_pid" 80 80
@@ -220,11 +231,13 @@ drag_from_source() {
     grep -qx dropped "$log" || fail "the drag source says: $(cat "$log")"
 }
 
-end_drag_source() {
-    [[ -n $source_pid ]] || return 0
-    kill "$source_pid" 2>/dev/null || true
-    wait "$source_pid" 2>/dev/null || true
-    source_pid=""
+end_drag_sources() {
+    local pid
+    for pid in "${source_pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    source_pids=()
 }
 
 files_in() {
@@ -316,6 +329,7 @@ drag_text_and_picture() {
     echo "journey: the dragged text became ~/Documents/$text"
     wait_until 10 "the text in ~/Documents/$text" \
         bash -c "printf 'Journey line\nsecond line\r\n' | cmp -s - \"\$1\"" _ "$home/Documents/$text"
+    end_drag_sources
 
     before=$EPOCHSECONDS
     drag_from_source image 30 20
@@ -327,6 +341,7 @@ drag_text_and_picture() {
     echo "journey: the dragged picture became ~/Pictures/$picture"
     wait_until 10 "a 30 x 20 picture in ~/Pictures/$picture" \
         test "$(identify -format '%wx%h' "$home/Pictures/$picture" 2>/dev/null)" = 30x20
+    end_drag_sources
 }
 
 save_manually() {
@@ -348,7 +363,7 @@ save_manually() {
     count_is "$home/Documents" 1 || fail "a text was saved before \"save\": $(files_in "$home/Documents")"
     choose_from_menu Up Up Up
     wait_until 15 "the gathered texts being saved in ~/Documents" count_is "$home/Documents" 2
-    end_drag_source
+    end_drag_sources
     local saved
     saved=$(files_in "$home/Documents" | grep -vxF "$first_text")
     echo "journey: \"save\" wrote ~/Documents/$saved"
@@ -366,7 +381,8 @@ move_and_restart() {
     step="3. move the window and start again"
     read -r x y _ _ < <(geometry "$floating_window")
     # the handle: the blue square in the top right corner
-    drag_pointer $((x + 36)) $((y + 3)) $((x + 36 - 300)) $((y + 3 - 200))
+    local handle_x=$((x + 36 * scale)) handle_y=$((y + 3 * scale))
+    drag_pointer "$handle_x" "$handle_y" $((handle_x - 300)) $((handle_y - 200))
     local want_x=$((x - 300)) want_y=$((y - 200))
     wait_until 10 "the window moving to $want_x,$want_y" window_near "$floating_window" "$want_x" "$want_y"
     read -r x y _ _ < <(geometry "$floating_window")
@@ -443,7 +459,7 @@ kestrup_shown() {
     local window
     for window in $(xdotool search --onlyvisible --name '^pellory kestrup$' 2>/dev/null); do
         read -r _ _ w h < <(geometry "$window") || continue
-        ((w == 380 && h == 102)) && { echo "$window"; return 0; }
+        ((w == 380 * scale && h == 102 * scale)) && { echo "$window"; return 0; }
     done
     return 1
 }
@@ -503,7 +519,7 @@ kestrup_killed_halfway() {
 kestrup_resumes() {
     step="4. kestrup: resume, verify, start"
     env -i HOME="$home" PATH="$PATH" DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb \
-        "$program/kestrup" >>"$work/kestrup.log" 2>&1 &
+        QT_SCALE_FACTOR="$scale" "$program/kestrup" >>"$work/kestrup.log" 2>&1 &
     started+=($!)
     await_kestrup
     click_kestrup_update

@@ -3,7 +3,7 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer. Starts what the tests need: an X display
 # (Xvfb with the openbox window manager) for the tests of real windows and a static web server
 # on 127.0.0.1 serving the sample maker's site. After the plain build's tests, walks the journey
-# of a new user through the real programs (tests/journey/journey.sh).
+# of a new user through the real programs (tests/journey/journey.sh), at scales 1 and 2.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/common.sh"
@@ -66,6 +66,8 @@ run_tests "$root/build-test" -DTOLVANE_WERROR=ON -DKESTRUP_PUBLIC_KEY="$journey_
   -DTOLVANE_SITE_URL="http://127.0.0.1:$journey_port"
 echo "== the journey of a new user"
 bash "$root/tests/journey/journey.sh" "$root/build-test" "$work/journey.key"
+echo "== the same journey on a screen scaled by two"
+QT_SCALE_FACTOR=2 bash "$root/tests/journey/journey.sh" "$root/build-test" "$work/journey.key"
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer build"
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 run_tests "$root/build-sanitize" -DTOLVANE_WERROR=ON -DTOLVANE_SANITIZE=ON

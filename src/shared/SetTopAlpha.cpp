@@ -3,8 +3,27 @@
 #include "WindowSystem.h"
 
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
+
+namespace {
+
+void applyFlags(QWidget *window, Qt::WindowFlags flags)
+{
+    QWindow *native = window->windowHandle();
+    if (!native) {
+        window->setWindowFlags(flags);
+        return;
+    }
+    // QWidget::setWindowFlags would hide the window and re-create its native window: it would
+    // flicker, lose its place and leave whoever holds the old one (a window manager's rules, a
+    // taskbar, a screen reader) with nothing. The platform window takes the change as it is.
+    native->setFlags(flags);
+    window->overrideWindowFlags(flags);
+}
+
+} // namespace
 
 void SetTopAlpha(QWidget *window, bool stayOnTop, int &opacity, bool &clickThrough)
 {
@@ -13,18 +32,8 @@ void SetTopAlpha(QWidget *window, bool stayOnTop, int &opacity, bool &clickThrou
     Qt::WindowFlags flags = window->windowFlags();
     flags.setFlag(Qt::WindowTransparentForInput, clickThrough);
     flags.setFlag(Qt::WindowStaysOnTopHint, stayOnTop);
-    if (flags != window->windowFlags()) {
-        // changing the flags hides the window and may re-create its native window, which a
-        // window manager then places as it sees fit: ask for the old place again, read from the
-        // window system, as Qt's own idea of it can be stale under a reparenting window manager
-        const bool wasVisible = window->isVisible();
-        const QPoint place = WindowSystem::place(window);
-        window->setWindowFlags(flags);
-        if (wasVisible) {
-            window->move(place);
-            window->show();
-        }
-    }
+    if (flags != window->windowFlags())
+        applyFlags(window, flags);
 
     const qreal level = opacity / 255.0;
     if (window->windowOpacity() != level)

@@ -14,6 +14,7 @@ private slots:
     void clampsAndWritesTheOpacityBack();
     void setsStackingAndClickThrough();
     void repeatedCallsLeaveTheNativeWindowAlone();
+    void changesKeepTheShownNativeWindow();
 };
 
 void tst_SetTopAlpha::clampsAndWritesTheOpacityBack_data()
@@ -73,6 +74,36 @@ void tst_SetTopAlpha::repeatedCallsLeaveTheNativeWindowAlone()
     }
     QCOMPARE(window.windowHandle(), native);
     QCOMPARE(visibility.count(), 0);
+}
+
+// Turning on-top or click-through on and off must not hide the window or give it a new native
+// window, which would lose its place and everything that holds its id.
+void tst_SetTopAlpha::changesKeepTheShownNativeWindow()
+{
+    QWidget window(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QWindow *native = window.windowHandle();
+    const WId id = window.winId();
+    QSignalSpy visibility(native, &QWindow::visibleChanged);
+
+    const struct
+    {
+        bool stayOnTop;
+        bool clickThrough;
+    } changes[] = { { true, false }, { true, true }, { false, true }, { false, false } };
+    for (const auto &change : changes) {
+        int opacity = 200;
+        bool clickThrough = change.clickThrough;
+        SetTopAlpha(&window, change.stayOnTop, opacity, clickThrough);
+        QCOMPARE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint), change.stayOnTop);
+        QCOMPARE(native->flags().testFlag(Qt::WindowStaysOnTopHint), change.stayOnTop);
+        QCOMPARE(native->flags().testFlag(Qt::WindowTransparentForInput), change.clickThrough);
+    }
+    QCOMPARE(window.windowHandle(), native);
+    QCOMPARE(window.winId(), id);
+    QCOMPARE(visibility.count(), 0);
+    QVERIFY(window.isVisible());
 }
 
 QTEST_MAIN(tst_SetTopAlpha)

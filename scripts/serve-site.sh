@@ -106,7 +106,8 @@ CONF
         exit 1
     fi
 
-    for _ in $(seq 100); do
+    # generous: a loaded machine may take a while to start it
+    for _ in $(seq 600); do
         if answers 2>/dev/null; then
             echo "serve-site: $site_dir on http://127.0.0.1:$port"
             return 0

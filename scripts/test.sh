@@ -21,26 +21,41 @@ cleanup() {
 }
 trap cleanup EXIT
 
-start_display() {
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  background+=($!)
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-  done
-  [ -s "$work/display" ] || { cat "$work/xvfb.log"; echo "Xvfb did not start" >&2; exit 1; }
-  export TOLVANE_XVFB_DISPLAY=":$(head -n1 "$work/display")"
-
-  DISPLAY=$TOLVANE_XVFB_DISPLAY openbox >"$work/openbox.log" 2>&1 &
-  background+=($!)
-  for _ in $(seq 100); do
-    DISPLAY=$TOLVANE_XVFB_DISPLAY xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return
-    sleep 0.1
-  done
-  echo "openbox did not start" >&2
-  exit 1
+# wait_for SECONDS DESCRIPTION LOG PID COMMAND...: polls COMMAND until it succeeds; when the
+# time runs out or the process PID ends first, prints LOG before failing, as the temporary
+# folder and the log in it are gone after the script ends
+wait_for() {
+    local limit=$1 what=$2 log=$3 pid=$4
+    shift 4
+    local deadline=$((SECONDS + limit))
+    until "$@"; do
+        if ! kill -0 "$pid" 2>/dev/null || ((SECONDS >= deadline)); then
+            echo "test.sh: $what did not start within $limit s; its log ($log):" >&2
+            cat "$log" >&2 || true
+            exit 1
+        fi
+        sleep 0.2
+    done
 }
 
+window_manager_runs() {
+    DISPLAY=$TOLVANE_XVFB_DISPLAY xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+start_display() {
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    background+=($!)
+    wait_for 60 Xvfb "$work/xvfb.log" $! test -s "$work/display"
+    export TOLVANE_XVFB_DISPLAY=":$(head -n1 "$work/display")"
+
+    DISPLAY=$TOLVANE_XVFB_DISPLAY openbox >"$work/openbox.log" 2>&1 &
+    background+=($!)
+    wait_for 60 openbox "$work/openbox.log" $! window_manager_runs
+}
+
+# A first run builds the font caches; done here, so that it cannot hold up the window manager's
+# start or a test's first window.
+fc-cache >/dev/null 2>&1 || true
 start_display
 # The sample site, with a file large enough that a pause or a kill lands while it is coming.
 cp -r "$root/site" "$work/site"

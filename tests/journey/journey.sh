@@ -15,7 +15,7 @@
 # BUILD-DIR must be built with KESTRUP_PUBLIC_KEY set to the public key of PRIVATE-KEY-FILE and
 # TOLVANE_SITE_URL=http://127.0.0.1:PORT; the journey serves its own copy of the sample site on
 # that port. DISPLAY (or TOLVANE_XVFB_DISPLAY) names the display.
-set -euo pipefail
+set -Eeuo pipefail
 
 if [[ $# -ne 2 ]]; then
     echo "usage: $0 BUILD-DIR PRIVATE-KEY-FILE" >&2
@@ -49,7 +49,16 @@ site=$work/site
 started=()
 step="setting up"
 
+# what failed last, for a report when the script ends where no step expected it
+last_failure=""
+trap 'last_failure="$BASH_COMMAND (line $LINENO)"' ERR
+reported=""
+
 cleanup() {
+    local status=$?
+    if ((status != 0)) && [[ -z $reported ]]; then
+        report_failure "the script ended with status $status after: ${last_failure:-no failed command}"
+    fi
     local pid
     for pid in "${started[@]}"; do
         { kill -9 "$pid" && wait "$pid"; } 2>/dev/null || true
@@ -59,13 +68,21 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
+# report_failure WHAT: the step, the fresh folders, the programs' logs and a picture of the
+# display, so that a failed run can be understood without running it again
+report_failure() {
+    reported=1
     echo "journey: FAILED at step '$step': $*" >&2
     echo "journey: the files of the fresh home and program folders:" >&2
     find "$home" "$program" -printf '  %p %s\n' >&2 2>/dev/null || true
     tail -n 20 "$work"/*.log >&2 2>/dev/null || true
     local screen=${TMPDIR:-/tmp}/journey-failure.png
-    import -silent -window root "$screen" 2>/dev/null && echo "journey: the display then: $screen" >&2
+    timeout 20 import -silent -window root "$screen" 2>/dev/null &&
+        echo "journey: the display then: $screen" >&2
+}
+
+fail() {
+    report_failure "$@"
     exit 1
 }
 
@@ -298,8 +315,7 @@ first_start() {
     [[ ! -e $program/set.ini && ! -e $home/Documents && ! -e $home/Pictures ]] ||
         fail "the fresh folders are not fresh"
     start_tolvane
-    xprop -id "$floating_window" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE ||
-        fail "the window is not kept above the others: $(xprop -id "$floating_window" _NET_WM_STATE)"
+    wait_until 10 "the floating window being kept above the others" is_kept_above "$floating_window"
     centred "$floating_window" ||
         fail "the window is at $(geometry "$floating_window"), not near the centre of the screen"
 }
@@ -423,25 +439,29 @@ kestrup_window=""
 # await_kestrup: waits for kestrup's window and for it to show the site's texts
 await_kestrup() {
     await_window kestrup_window 30 "kestrup's 380 x 102 window" kestrup_shown
-    kestrup_pid=$(xdotool getwindowpid "$kestrup_window")
+    await_window kestrup_pid 10 "the process of kestrup's window" kestrup_window_pid
     started+=("$kestrup_pid")
+    local shown_first=$kestrup_window
     # the main text: empty until the configuration has come
     wait_until 20 "kestrup showing the site's texts" kestrup_has_ink 88 8 281 65
-    # with the texts it sets itself above the others, which may replace its window
-    wait_until 20 "kestrup's window being kept above the others" kestrup_above
-    # and the window that replaced it stays where the first one stood
-    wait_until 5 "kestrup's window staying in the middle of the screen" kestrup_centred
+    # with the texts it sets itself above the others: the window it showed, not a new one,
+    # which would have lost its place and whatever held its id
+    wait_until 20 "kestrup's window being kept above the others" is_kept_above "$shown_first"
+    kestrup_now
+    [[ $kestrup_window == "$shown_first" ]] ||
+        fail "kestrup replaced its window $shown_first by $kestrup_window"
+    centred "$kestrup_window" || fail "kestrup's window is at $(geometry "$kestrup_window"), not in the middle"
 }
 
-kestrup_centred() {
-    kestrup_now && centred "$kestrup_window"
+kestrup_window_pid() {
+    kestrup_now && xdotool getwindowpid "$kestrup_window" 2>/dev/null
 }
 
-kestrup_above() {
-    kestrup_now && xprop -id "$kestrup_window" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_ABOVE
+is_kept_above() {
+    xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_ABOVE
 }
 
-# kestrup's window, found again: it may be replaced when it is set above the others
+# kestrup's window, found again, so that a query never names a window that has gone
 kestrup_now() {
     kestrup_window=$(kestrup_shown) || return 1
 }

@@ -1,7 +1,7 @@
 # Shared by run.sh and test.sh: installs what the project needs and builds it.
 
 packages=(
-  cmake g++ make dpkg-dev desktop-file-utils
+  cmake g++ make lld dpkg-dev desktop-file-utils
   clang libclang-rt-14-dev
   qt6-base-dev qt6-image-formats-plugins libgl-dev libxcb1-dev libx11-dev
   fonts-dejavu-core fonts-wqy-microhei

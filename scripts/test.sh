@@ -85,7 +85,9 @@ echo "== the same journey on a screen scaled by two"
 QT_SCALE_FACTOR=2 bash "$root/tests/journey/journey.sh" "$root/build-test" "$work/journey.key"
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer build"
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
-run_tests "$root/build-sanitize" -DTOLVANE_WERROR=ON -DTOLVANE_SANITIZE=ON
+# Unoptimised: the sanitizers find the same faults, and their instrumentation of optimised code
+# took most of the test command's time to compile.
+run_tests "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DTOLVANE_WERROR=ON -DTOLVANE_SANITIZE=ON
 # The kept corpus only: a search for new inputs may find something on any run, which is work
 # for fuzz/run.sh on demand, not a reason for one CI run to differ from the next.
 echo "== fuzzers, replaying the kept corpus"

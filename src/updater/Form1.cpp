@@ -66,9 +66,18 @@ QIcon updaterIcon()
     return QIcon(picture);
 }
 
-QLabel *labelWithBackground(QWidget *parent, const QColor &colour)
+// The site's texts are never markup: rich text would let the network lay out anything, down to
+// tables nested deep enough to overflow the stack.
+QLabel *plainLabel(QWidget *parent)
 {
     auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QLabel *labelWithBackground(QWidget *parent, const QColor &colour)
+{
+    auto *label = plainLabel(parent);
     label->setAutoFillBackground(true);
     QPalette palette = label->palette();
     palette.setColor(QPalette::Window, colour);
@@ -147,7 +156,7 @@ Form1::Form1(Dependencies dependencies, QWidget *parent)
     , m_configFetch(new BodyFetch(m_dependencies.configUrl, this))
     , m_download(new WinHttpDown(this))
     , m_background(new QLabel(this))
-    , m_mainText(new QLabel(this))
+    , m_mainText(plainLabel(this))
     , m_title(labelWithBackground(this, QColor(0xC0, 0xE7, 0xE4)))
     , m_sizeText(labelWithBackground(this, QColor(0xC0, 0xE7, 0xE4)))
     , m_progress(new ProgressBar(this))

@@ -71,6 +71,8 @@ private slots:
     void configurationFillsTheWindow();
     void configurationEdgeCases_data();
     void configurationEdgeCases();
+    void siteTextsArePlainText_data();
+    void siteTextsArePlainText();
     void updateBeforeTheConfigurationOnlySetsThePath();
     void unsafeNamesDownloadNothing_data();
     void unsafeNamesDownloadNothing();
@@ -155,6 +157,30 @@ void tst_Form1::configurationEdgeCases()
     QCOMPARE(updater.text("v"), v);
     QCOMPARE(updater.text("shuoming"), shuoming);
     QCOMPARE(updater.window->savePath(), updater.folder.path() + u'/' + savedAs);
+}
+
+void tst_Form1::siteTextsArePlainText_data()
+{
+    QTest::addColumn<QByteArray>("markup");
+    QTest::newRow("heading") << QByteArray("<h1>big</h1>");
+    QTest::newRow("link and picture")
+        << QByteArray("<a href='http://x/'>here</a><img src='/etc/passwd'>");
+    // Laid out as rich text, this overflows the stack in the text layout.
+    QTest::newRow("3000 nested tables") << QByteArray("<table><tr><td>").repeated(3000);
+}
+
+void tst_Form1::siteTextsArePlainText()
+{
+    QFETCH(QByteArray, markup);
+    Updater updater("u|a.sh|<b>" + markup + "|<i>" + markup + '|' + markup);
+    QVERIFY(updater.configured());
+    for (const char *label : { "v", "shuoming", "size" }) {
+        auto *shown = updater.window->findChild<QLabel *>(QLatin1String(label));
+        QCOMPARE(shown->textFormat(), Qt::PlainText);
+        QVERIFY(shown->text().endsWith(QString::fromUtf8(markup)));
+    }
+    // Drawn as it would be on the screen.
+    QVERIFY(!updater.window->grab().isNull());
 }
 
 void tst_Form1::updateBeforeTheConfigurationOnlySetsThePath()

@@ -3,6 +3,7 @@
 #include "ByteSize.h"
 #include "NumberedName.h"
 #include "WebRequest.h"
+#include "WorkFile.h"
 
 #include <QFileInfo>
 #include <QNetworkAccessManager>
@@ -11,16 +12,8 @@
 
 namespace {
 
-bool isTaken(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
-
-bool isFile(const QString &path)
-{
-    return QFileInfo(path).isFile();
-}
+// An address is far shorter; a larger record is not one this control wrote.
+constexpr qint64 recordLimit = 64 * 1024;
 
 struct ContentRange
 {
@@ -83,19 +76,14 @@ void WinHttpDown::GetStart()
     m_dataPath = m_fileName + QStringLiteral(".dl");
     m_recordPath = m_fileName + QStringLiteral(".dl.cfg");
     m_resumeOffset = 0;
-    const bool dataExists = isFile(m_dataPath);
-    const bool recordExists = isFile(m_recordPath);
-    if (dataExists && recordExists) {
-        QFile record(m_recordPath);
-        const QString recorded
-            = record.open(QIODevice::ReadOnly) ? QString::fromUtf8(record.readAll()) : QString();
-        if (recorded.trimmed() == m_url.trimmed())
-            m_resumeOffset = QFileInfo(m_dataPath).size();
-        else
-            ChooseWorkFiles();
-    } else if (dataExists || recordExists) {
+    // Only a pair of regular files that this control wrote is resumed; anything else in the way
+    // (a link, a pipe, a record for another address) stays untouched beside fresh work files.
+    const auto record = WorkFile::isRegular(m_dataPath) ? WorkFile::read(m_recordPath, recordLimit)
+                                                        : std::nullopt;
+    if (record && QString::fromUtf8(*record).trimmed() == m_url.trimmed())
+        m_resumeOffset = QFileInfo(m_dataPath).size();
+    else if (WorkFile::isTaken(m_dataPath) || WorkFile::isTaken(m_recordPath))
         ChooseWorkFiles();
-    }
 
     const QUrl address(WithHttpPrefix(m_url).trimmed(), QUrl::StrictMode);
     if (!address.isValid() || address.host().isEmpty()) {
@@ -141,7 +129,7 @@ void WinHttpDown::ChooseWorkFiles()
         const QString candidate = numberedName(m_fileName, n);
         const QString data = candidate + QStringLiteral(".dl");
         const QString record = candidate + QStringLiteral(".dl.cfg");
-        if (!isTaken(data) && !isTaken(record)) {
+        if (!WorkFile::isTaken(data) && !WorkFile::isTaken(record)) {
             m_dataPath = data;
             m_recordPath = record;
             return;
@@ -223,11 +211,10 @@ bool WinHttpDown::openWorkFiles(bool restart)
 {
     // Read and write keeps what the file holds: the bytes before the resume point. Unbuffered,
     // so that each chunk is on disk when its progress is reported, even if the process dies.
-    m_dataFile.setFileName(m_dataPath);
-    if (!m_dataFile.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+    if (!WorkFile::open(m_dataFile, m_dataPath, QIODevice::ReadWrite | QIODevice::Unbuffered))
         return false;
-    QFile record(m_recordPath);
-    if (!record.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    QFile record;
+    if (!WorkFile::open(record, m_recordPath, QIODevice::WriteOnly)) {
         m_dataFile.close();
         return false;
     }
@@ -300,7 +287,7 @@ void WinHttpDown::finish()
     m_dataFile.close();
     QFile::remove(m_recordPath);
     QString target = m_fileName;
-    for (int n = 1; isTaken(target); ++n)
+    for (int n = 1; WorkFile::isTaken(target); ++n)
         target = numberedName(m_fileName, n);
     m_finalPath = QFile::rename(m_dataPath, target) ? target : m_dataPath;
     m_running = false;

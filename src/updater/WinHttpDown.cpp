@@ -67,7 +67,6 @@ void WinHttpDown::GetStart()
         return;
     m_running = true;
     m_receivedBytes = 0;
-    m_started = false;
     m_finalPath.clear();
     emit StateChanged(SendingRequest);
     if (!m_running)
@@ -84,7 +83,12 @@ void WinHttpDown::GetStart()
         m_resumeOffset = QFileInfo(m_dataPath).size();
     else if (WorkFile::isTaken(m_dataPath) || WorkFile::isTaken(m_recordPath))
         ChooseWorkFiles();
+    sendRequest();
+}
 
+void WinHttpDown::sendRequest()
+{
+    m_started = false;
     const QUrl address(WithHttpPrefix(m_url).trimmed(), QUrl::StrictMode);
     if (!address.isValid() || address.host().isEmpty()) {
         m_running = false;
@@ -118,7 +122,9 @@ void WinHttpDown::GetStop()
         return;
     release();
     m_dataFile.close();
+    // Both work files are this control's own: a stop starts anew, so neither is kept to pile up.
     QFile::remove(m_recordPath);
+    QFile::remove(m_dataPath);
     m_running = false;
     emit StateChanged(Stopped);
 }
@@ -177,7 +183,7 @@ void WinHttpDown::OnResponseStart()
     case 206: {
         const auto range = contentRange(*m_reply);
         if (!range || range->first != m_resumeOffset) {
-            end(ConnectFailed);
+            restartOrEnd();
             return;
         }
         break;
@@ -189,7 +195,7 @@ void WinHttpDown::OnResponseStart()
             release();
             finish();
         } else {
-            end(ConnectFailed);
+            restartOrEnd();
         }
         return;
     }
@@ -280,6 +286,21 @@ void WinHttpDown::OnError()
         OnResponseStart();
     if (m_running && m_reply)
         end(Aborted);
+}
+
+void WinHttpDown::restartOrEnd()
+{
+    if (m_resumeOffset == 0) {
+        end(ConnectFailed);
+        return;
+    }
+    // The file on the server is not the one whose start is on disk (the maker replaced it, or
+    // the data file holds more than it): those bytes are no use, so begin again from 0.
+    release();
+    QFile::remove(m_recordPath);
+    QFile::remove(m_dataPath);
+    m_resumeOffset = 0;
+    sendRequest();
 }
 
 void WinHttpDown::finish()

@@ -46,8 +46,8 @@ public:
 
     // Ignored while running.
     void GetStart();
-    // Both ignored when not running. A pause keeps both work files; a stop deletes the resume
-    // record, so that the next start begins anew.
+    // Both ignored when not running. A pause keeps both work files; a stop deletes them, so that
+    // the next start begins anew.
     void GetPause();
     void GetStop();
 
@@ -76,6 +76,10 @@ signals:
 
 private:
     void ChooseWorkFiles();
+    void sendRequest();
+    // A resume that the server answered for another file starts anew from 0; any other
+    // unusable answer ends the transfer.
+    void restartOrEnd();
     void OnResponseStart();
     void OnResponseDataAvailable();
     void OnResponseFinished();

@@ -146,7 +146,8 @@ void MiniHttpServer::answer(QTcpSocket *socket, const Request &request)
         = byteRange.match(QString::fromLatin1(request.headers.value("range")));
     if (status == 200 && range.hasMatch() && !resource.ignoreRange) {
         const qint64 size = body.size();
-        const qint64 first = range.captured(1).toLongLong();
+        const qint64 first
+            = resource.rangeFrom >= 0 ? resource.rangeFrom : range.captured(1).toLongLong();
         const qint64 last = range.captured(2).isEmpty()
             ? size - 1
             : std::min(range.captured(2).toLongLong(), size - 1);

@@ -24,6 +24,9 @@ public:
         QString redirectTo = {};
         // Answer a Range request with 200 and the whole body, as servers without ranges do.
         bool ignoreRange = false;
+        // Answer a Range request with the part from this byte on, whatever was asked, as a
+        // server does for a file replaced between two requests; -1 answers what was asked.
+        qint64 rangeFrom = -1;
         // Close the connection after this many bytes of the body; -1 sends it whole.
         qint64 cutAfter = -1;
         // Read the request and send nothing, keeping the connection open.

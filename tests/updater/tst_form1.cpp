@@ -344,6 +344,7 @@ void tst_Form1::stopShowsItsText()
     updater.click("Command3");
     QCOMPARE(updater.window->stateText(), QStringLiteral("停止下载"));
     QVERIFY(!QFile::exists(updater.folder.filePath(QStringLiteral("setup.sh.dl.cfg"))));
+    QVERIFY(!QFile::exists(updater.folder.filePath(QStringLiteral("setup.sh.dl"))));
     QVERIFY(updater.window->isVisible());
 }
 

@@ -82,7 +82,9 @@ private slots:
     void faults();
     void invalidAddressFailsAtOnce();
     void pauseThenResumeAsksForTheTail();
-    void stopThenStartBeginsAnewUnderNumberedNames();
+    void stopThenStartBeginsAnew();
+    void changedFileStartsAnew_data();
+    void changedFileStartsAnew();
     void lostConnectionResumes();
     void failedWriteEndsTheTransfer();
     void ignoredRangeStartsTheDataFileAnew();
@@ -235,30 +237,67 @@ void tst_WinHttpDown::pauseThenResumeAsksForTheTail()
     QCOMPARE(download.progress.first().at(0).toString(), FormatByteSize(body.size()));
 }
 
-void tst_WinHttpDown::stopThenStartBeginsAnewUnderNumberedNames()
+void tst_WinHttpDown::stopThenStartBeginsAnew()
 {
     MiniHttpServer server;
     server.serve(QStringLiteral("/setup.bin"), { .body = body, .trickleBytes = 1000 });
     Download download;
     download.control.setUrl(server.url(QStringLiteral("/setup.bin")).toString());
-    connect(&download.control, &WinHttpDown::HttpState, &download.control, &WinHttpDown::GetStop,
-        Qt::SingleShotConnection);
-
-    download.control.GetStart();
-    QVERIFY(download.ended());
-    QCOMPARE(download.codes(), (QList<int>{ 1, 2, 3, 5 }));
-    QCOMPARE(download.files(), QStringList{ "setup.bin.dl" });
-    const QByteArray old = TestFiles::read(download.path(QStringLiteral("setup.bin.dl")));
+    for (int stop = 0; stop < 2; ++stop) {
+        connect(&download.control, &WinHttpDown::HttpState, &download.control,
+            &WinHttpDown::GetStop, Qt::SingleShotConnection);
+        download.states.clear();
+        download.control.GetStart();
+        QVERIFY(download.ended());
+        QCOMPARE(download.codes(), (QList<int>{ 1, 2, 3, 5 }));
+        // Nothing left behind to pile up as setup(1).bin.dl, setup(2).bin.dl, ...
+        QCOMPARE(download.files(), QStringList());
+    }
 
     download.states.clear();
     download.control.GetStart();
-    QCOMPARE(download.control.dataPath(), download.path(QStringLiteral("setup(1).bin.dl")));
+    QCOMPARE(download.control.dataPath(), download.path(QStringLiteral("setup.bin.dl")));
     QVERIFY(download.ended());
     QCOMPARE(download.codes(), (QList<int>{ 1, 2, 3, 9 }));
     QCOMPARE(rangeOf(server), QByteArray("bytes=0-"));
-    QCOMPARE(download.files(), (QStringList{ "setup.bin", "setup.bin.dl" }));
+    QCOMPARE(download.files(), QStringList{ "setup.bin" });
     QCOMPARE(TestFiles::read(download.path(QStringLiteral("setup.bin"))), body);
-    QCOMPARE(TestFiles::read(download.path(QStringLiteral("setup.bin.dl"))), old);
+}
+
+void tst_WinHttpDown::changedFileStartsAnew_data()
+{
+    using R = MiniHttpServer::Resource;
+    QTest::addColumn<R>("resource");
+    QTest::addColumn<QByteArray>("onDisk");
+    QTest::addColumn<QByteArray>("firstRange");
+    // The maker replaced the file by a shorter one while the start of the old one was on disk.
+    QTest::newRow("416 for a shorter file")
+        << R{ .body = body } << QByteArray(8000, 'x') << QByteArray("bytes=8000-");
+    QTest::newRow("206 from another offset")
+        << R{ .body = body, .rangeFrom = 0 } << body.left(1000) << QByteArray("bytes=1000-");
+}
+
+void tst_WinHttpDown::changedFileStartsAnew()
+{
+    QFETCH(MiniHttpServer::Resource, resource);
+    QFETCH(QByteArray, onDisk);
+    QFETCH(QByteArray, firstRange);
+    MiniHttpServer server;
+    server.serve(QStringLiteral("/setup.bin"), resource);
+    Download download;
+    const QString url = server.url(QStringLiteral("/setup.bin")).toString();
+    download.control.setUrl(url);
+    QVERIFY(TestFiles::write(download.path(QStringLiteral("setup.bin.dl")), onDisk));
+    QVERIFY(TestFiles::write(download.path(QStringLiteral("setup.bin.dl.cfg")), url.toUtf8()));
+
+    download.control.GetStart();
+    QVERIFY(download.ended());
+    QCOMPARE(download.codes().last(), 9);
+    QCOMPARE(server.requests().size(), 2);
+    QCOMPARE(server.requests().first().headers.value("range"), firstRange);
+    QCOMPARE(rangeOf(server), QByteArray("bytes=0-"));
+    QCOMPARE(download.files(), QStringList{ "setup.bin" });
+    QCOMPARE(TestFiles::read(download.path(QStringLiteral("setup.bin"))), body);
 }
 
 void tst_WinHttpDown::lostConnectionResumes()

@@ -196,7 +196,7 @@ Form1::Form1(Dependencies dependencies, QWidget *parent)
     m_exit->installEventFilter(this);
 
     connect(m_configFetch, &BodyFetch::fetched, this, &Form1::applyConfiguration);
-    connect(m_configFetch, &BodyFetch::failed, this, &Form1::configured);
+    connect(m_configFetch, &BodyFetch::failed, this, &Form1::configurationFailed);
     connect(m_update, &QPushButton::clicked, this, &Form1::startDownload);
     connect(m_pause, &QPushButton::clicked, m_download, &WinHttpDown::GetPause);
     connect(m_stop, &QPushButton::clicked, m_download, &WinHttpDown::GetStop);
@@ -204,6 +204,7 @@ Form1::Form1(Dependencies dependencies, QWidget *parent)
     connect(m_download, &WinHttpDown::StateChanged, this, &Form1::onStateChanged);
 
     m_configFetch->setTimeout(m_dependencies.timeout);
+    m_configFetch->setMaximumSize(UpdateConfig::maximumSize);
     m_configTimer->setInterval(500);
     connect(m_configTimer, &QTimer::timeout, this, &Form1::fetchConfiguration);
     m_configTimer->start();
@@ -263,6 +264,13 @@ void Form1::applyConfiguration(const QByteArray &body)
         m_sizeText->setText(*config.sizeText);
     if (config.signature)
         m_signature = *config.signature;
+    configured();
+}
+
+void Form1::configurationFailed(const QString &reason)
+{
+    m_mainText->setText(tr("Could not fetch the update's description from %1: %2.")
+                            .arg(m_dependencies.configUrl.toString(), reason));
     configured();
 }
 

@@ -65,6 +65,7 @@ private:
     void placeControls();
     void fetchConfiguration();
     void applyConfiguration(const QByteArray &body);
+    void configurationFailed(const QString &reason);
     void configured();
     void choosePath();
     void startDownload();

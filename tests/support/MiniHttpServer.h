@@ -39,6 +39,11 @@ public:
         // at once.
         qint64 trickleBytes = 0;
         int trickleIntervalMs = 20;
+        // After the body, go on sending filler bytes as fast as the client reads them, until
+        // it closes the connection (or, so that a test never runs away, after 1 GiB).
+        bool endless = false;
+        // Announce this Content-Length instead of the body's own; -1 announces the real one.
+        qint64 announcedLength = -1;
         // Send exactly these bytes, head included, instead of an answer of the server's own.
         QByteArray raw = {};
     };
@@ -73,6 +78,7 @@ private:
     void onReadyRead(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const Request &request);
     void send(QTcpSocket *socket, const QByteArray &body, const Resource &resource);
+    void sendEndlessly(QTcpSocket *socket);
 
     QTcpServer m_server;
     QHash<QString, Resource> m_resources;

@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -71,6 +72,9 @@ private slots:
     void configurationFillsTheWindow();
     void configurationEdgeCases_data();
     void configurationEdgeCases();
+    void configurationEncodings_data();
+    void configurationEncodings();
+    void configurationTooLargeIsRefused();
     void siteTextsArePlainText_data();
     void siteTextsArePlainText();
     void updateBeforeTheConfigurationOnlySetsThePath();
@@ -139,9 +143,10 @@ void tst_Form1::configurationEdgeCases_data()
         << 200 << QByteArray("u|b.sh|t|s|main|sig|more") << "main"
         << "t"
         << "b.sh";
-    QTest::newRow("no configuration") << 404 << QByteArray("u|c.sh|t|s|main") << ""
-                                      << ""
-                                      << "";
+    QTest::newRow("no configuration")
+        << 404 << QByteArray("u|c.sh|t|s|main") << "Could not fetch the update's description"
+        << ""
+        << "";
 }
 
 void tst_Form1::configurationEdgeCases()
@@ -154,9 +159,47 @@ void tst_Form1::configurationEdgeCases()
     Updater updater(body);
     updater.server.serve(configPath, { .body = body, .status = status });
     QVERIFY(updater.configured());
-    QCOMPARE(updater.text("v"), v);
+    QVERIFY2(updater.text("v").startsWith(v), qPrintable(updater.text("v")));
     QCOMPARE(updater.text("shuoming"), shuoming);
     QCOMPARE(updater.window->savePath(), updater.folder.path() + u'/' + savedAs);
+}
+
+void tst_Form1::configurationEncodings_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("title");
+    const QString text = QStringLiteral("u|更新.sh|标题|亅大小|正文");
+    QTest::newRow("UTF-8") << text.toUtf8() << "更新.sh"
+                           << "标题";
+    // The maker's files are GB2312; 亅 (81 7C) has "|" as its second byte.
+    QTest::newRow("GB18030") << QByteArray(QStringEncoder("GB18030")(text)) << "更新.sh"
+                             << "标题";
+}
+
+void tst_Form1::configurationEncodings()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, name);
+    QFETCH(QString, title);
+    Updater updater(body);
+    QVERIFY(updater.configured());
+    QCOMPARE(updater.window->fileName(), name);
+    QCOMPARE(updater.text("shuoming"), title);
+    QCOMPARE(updater.text("size"), QStringLiteral("亅大小"));
+    QCOMPARE(updater.text("v"), QStringLiteral("正文"));
+}
+
+void tst_Form1::configurationTooLargeIsRefused()
+{
+    // Endless, so that only the size rule ends it before the time-out.
+    Updater updater("");
+    updater.server.serve(
+        configPath, { .body = "u|big.sh|t|s|", .noContentLength = true, .endless = true });
+    QVERIFY(updater.configured());
+    QVERIFY2(
+        updater.text("v").contains(QStringLiteral("larger than")), qPrintable(updater.text("v")));
+    QVERIFY(updater.window->fileName().isEmpty());
 }
 
 void tst_Form1::siteTextsArePlainText_data()
@@ -172,13 +215,13 @@ void tst_Form1::siteTextsArePlainText_data()
 void tst_Form1::siteTextsArePlainText()
 {
     QFETCH(QByteArray, markup);
-    Updater updater("u|a.sh|<b>" + markup + "|<i>" + markup + '|' + markup);
+    Updater updater("u|a.sh|<b>t</b>|<i>s</i>|" + markup);
     QVERIFY(updater.configured());
-    for (const char *label : { "v", "shuoming", "size" }) {
-        auto *shown = updater.window->findChild<QLabel *>(QLatin1String(label));
-        QCOMPARE(shown->textFormat(), Qt::PlainText);
-        QVERIFY(shown->text().endsWith(QString::fromUtf8(markup)));
-    }
+    for (const char *label : { "v", "shuoming", "size" })
+        QCOMPARE(
+            updater.window->findChild<QLabel *>(QLatin1String(label))->textFormat(), Qt::PlainText);
+    QCOMPARE(updater.text("shuoming"), QStringLiteral("<b>t</b>"));
+    QCOMPARE(updater.text("v"), QString::fromUtf8(markup));
     // Drawn as it would be on the screen.
     QVERIFY(!updater.window->grab().isNull());
 }

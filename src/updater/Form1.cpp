@@ -308,30 +308,56 @@ void Form1::onHttpState(
     m_done = done;
     m_percent = QString::number(double(percent), 'f', 2) + u'%';
     m_progress->setValue(double(percent));
-    showProgressTip();
+    showState();
 }
 
 void Form1::onStateChanged(int state)
 {
-    QString text = stateTextFor(state);
-    if (state == WinHttpDown::Finished) {
-        const QString program = m_download->finalPath();
-        const FileSignature::Verdict verdict
-            = FileSignature::verify(program, m_signature, m_dependencies.publicKey);
-        if (verdict == FileSignature::Verdict::Good) {
-            // Nothing more is reported when the start fails: the window still closes.
-            QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
-            m_dependencies.startProgram(program);
-            m_closeWhenDone = true;
-        } else {
-            text = refusal(verdict, program);
-            m_mainText->setText(text);
-        }
+    m_stateText = stateTextFor(state);
+    switch (state) {
+    case WinHttpDown::Finished:
+        startIfSigned();
+        return;
+    case WinHttpDown::SendingRequest:
+        // what an earlier transfer showed is not this one's
+        m_done.clear();
+        break;
+    case WinHttpDown::Aborted:
+    case WinHttpDown::ConnectFailed:
+    case WinHttpDown::SendFailed:
+    case WinHttpDown::SavePathError:
+        m_stateText += u' ' + m_download->failure();
+        break;
     }
-    m_stateText = text;
-    showProgressTip();
-    if (m_closeWhenDone)
+    showState();
+}
+
+void Form1::startIfSigned()
+{
+    const QString program = m_download->finalPath();
+    const FileSignature::Verdict verdict
+        = FileSignature::verify(program, m_signature, m_dependencies.publicKey);
+    if (verdict == FileSignature::Verdict::Good) {
+        // Nothing more is reported when the start fails: the window still closes.
+        QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
+        m_dependencies.startProgram(program);
         close();
+        return;
+    }
+    m_stateText = refusal(verdict, program);
+    m_mainText->setText(m_stateText);
+    showProgressTip();
+}
+
+// The state in the window's main text, where it is seen, with the amounts once data flows, so
+// that a slow transfer shows that it is alive and how fast it goes.
+void Form1::showState()
+{
+    m_mainText->setText(m_done.isEmpty()
+            ? m_stateText
+            : tr("%1\n%2 of %3 at %4 (%5)")
+                  .arg(m_stateText, m_done, m_totalSize, m_speed, m_percent));
+    showProgressTip();
 }
 
 void Form1::showProgressTip()

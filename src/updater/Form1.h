@@ -72,6 +72,8 @@ private:
     void onHttpState(
         const QString &totalSize, float percent, const QString &speed, const QString &done);
     void onStateChanged(int state);
+    void startIfSigned();
+    void showState();
     void showProgressTip();
 
     Dependencies m_dependencies;
@@ -98,5 +100,4 @@ private:
     QString m_speed; // Label10
     QString m_done; // Label11
     QString m_percent; // Label12
-    bool m_closeWhenDone = false; // Text6
 };

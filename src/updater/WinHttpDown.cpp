@@ -68,6 +68,7 @@ void WinHttpDown::GetStart()
     m_running = true;
     m_receivedBytes = 0;
     m_finalPath.clear();
+    m_failure.clear();
     emit StateChanged(SendingRequest);
     if (!m_running)
         return;
@@ -91,8 +92,7 @@ void WinHttpDown::sendRequest()
     m_started = false;
     const QUrl address(WithHttpPrefix(m_url).trimmed(), QUrl::StrictMode);
     if (!address.isValid() || address.host().isEmpty()) {
-        m_running = false;
-        emit StateChanged(SendFailed);
+        end(SendFailed, tr("\"%1\" is not a web address.").arg(m_url));
         return;
     }
     QNetworkRequest request = WebRequest::make(address);
@@ -200,13 +200,17 @@ void WinHttpDown::OnResponseStart()
         return;
     }
     default:
-        end(ConnectFailed);
+        end(ConnectFailed,
+            tr("The server answered %1 %2.")
+                .arg(status)
+                .arg(QString::fromLatin1(
+                    m_reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray())));
         return;
     }
     m_totalSize = m_resumeOffset + (m_contentLength >= 0 ? m_contentLength : 1);
 
     if (!openWorkFiles(restart)) {
-        end(SavePathError);
+        end(SavePathError, tr("%1 cannot be written.").arg(m_dataPath));
         return;
     }
     m_startTime.start();
@@ -242,8 +246,9 @@ void WinHttpDown::OnResponseDataAvailable()
     if (m_dataFile.write(chunk) != chunk.size()) {
         // A full disk: cut back to the bytes known to be whole, so that a resume asks for the
         // right tail, and end as a lost transfer that keeps its work files.
+        const QString error = m_dataFile.errorString();
         m_dataFile.resize(m_resumeOffset + m_receivedBytes);
-        end(Aborted);
+        end(Aborted, tr("%1 cannot be written: %2.").arg(m_dataPath, error));
         return;
     }
     m_receivedBytes += chunk.size();
@@ -263,7 +268,7 @@ void WinHttpDown::OnResponseFinished()
     if (!responseStarted()) {
         // A reply that ended without an HTTP status is a failed transfer.
         if (m_running)
-            end(Aborted);
+            end(Aborted, lostConnection());
         return;
     }
     OnResponseDataAvailable();
@@ -271,7 +276,7 @@ void WinHttpDown::OnResponseFinished()
         return;
     // A connection closed before the announced length is a lost connection, not the end.
     if (m_contentLength >= 0 && m_receivedBytes < m_contentLength) {
-        end(Aborted);
+        end(Aborted, tr("The connection ended before the whole file had come."));
         return;
     }
     release();
@@ -285,13 +290,18 @@ void WinHttpDown::OnError()
     if (!m_started)
         OnResponseStart();
     if (m_running && m_reply)
-        end(Aborted);
+        end(Aborted, lostConnection());
+}
+
+QString WinHttpDown::lostConnection() const
+{
+    return m_reply ? m_reply->errorString() + u'.' : QString();
 }
 
 void WinHttpDown::restartOrEnd()
 {
     if (m_resumeOffset == 0) {
-        end(ConnectFailed);
+        end(ConnectFailed, tr("The server did not answer with the file from its start."));
         return;
     }
     // The file on the server is not the one whose start is on disk (the maker replaced it, or
@@ -315,8 +325,9 @@ void WinHttpDown::finish()
     emit StateChanged(Finished);
 }
 
-void WinHttpDown::end(State state)
+void WinHttpDown::end(State state, const QString &failure)
 {
+    m_failure = failure;
     release();
     m_dataFile.close();
     m_running = false;

@@ -14,6 +14,8 @@
 
 using namespace std::chrono_literals;
 
+Q_DECLARE_METATYPE(MiniHttpServer::Resource)
+
 namespace {
 
 const QString configPath = QStringLiteral("/version/download/config.txt");
@@ -85,6 +87,9 @@ private slots:
     void takenNameStartsTheFileThatWasMade();
     void pauseAndResumeFromTheButtons();
     void stopShowsItsText();
+    void failuresAreShown_data();
+    void failuresAreShown();
+    void slowTransferShowsStateAndSpeed();
     void exitPictureCloses();
     void stateTexts_data();
     void stateTexts();
@@ -389,6 +394,61 @@ void tst_Form1::stopShowsItsText()
     QVERIFY(!QFile::exists(updater.folder.filePath(QStringLiteral("setup.sh.dl.cfg"))));
     QVERIFY(!QFile::exists(updater.folder.filePath(QStringLiteral("setup.sh.dl"))));
     QVERIFY(updater.window->isVisible());
+}
+
+void tst_Form1::failuresAreShown_data()
+{
+    using R = MiniHttpServer::Resource;
+    QTest::addColumn<R>("resource");
+    // "address" replaces the download's address with one that is none, "folder" removes the
+    // download folder before the start.
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("4: cut before the announced length") << R{ .body = payload,
+        .cutAfter = 100 } << "" << QStringList{ "下载被终止... Connection closed" };
+    QTest::newRow("7: 404") << R{ .body = payload, .status = 404 } << ""
+                            << QStringList{ "连接服务器失败", "404" };
+    QTest::newRow("8: not a web address")
+        << R{ .body = payload } << "address" << QStringList{ "发送请求失败", "not a web address" };
+    QTest::newRow("10: folder gone")
+        << R{ .body = payload } << "folder" << QStringList{ "保存路径出错", "cannot be written" };
+}
+
+void tst_Form1::failuresAreShown()
+{
+    QFETCH(MiniHttpServer::Resource, resource);
+    QFETCH(QString, fault);
+    QFETCH(QStringList, shown);
+    Updater updater("");
+    updater.server.serve(QStringLiteral("/setup.sh"), resource);
+    const QString address = fault == u"address" ? QStringLiteral("http://")
+                                                : updater.url(QStringLiteral("/setup.sh"));
+    updater.server.serve(configPath, { .body = config(address, "setup.sh|t|s|v") });
+    QVERIFY(updater.configured());
+    if (fault == u"folder")
+        QVERIFY(updater.folder.remove());
+    updater.click("Command1");
+    QVERIFY(QTest::qWaitFor([&] { return !updater.window->download()->isRunning(); }, 5000));
+    for (const QString &part : shown)
+        QVERIFY2(updater.text("v").contains(part), qPrintable(updater.text("v")));
+    QVERIFY(updater.window->isVisible());
+}
+
+void tst_Form1::slowTransferShowsStateAndSpeed()
+{
+    Updater updater("");
+    updater.server.serve(QStringLiteral("/setup.sh"),
+        { .body = payload, .trickleBytes = 1, .trickleIntervalMs = 200 });
+    updater.server.serve(
+        configPath, { .body = config(updater.url(QStringLiteral("/setup.sh")), "setup.sh|t|s|v") });
+    QVERIFY(updater.configured());
+    updater.click("Command1");
+    QTRY_VERIFY_WITH_TIMEOUT(updater.text("v").contains(QStringLiteral("/s")), 5000);
+    const QString shown = updater.text("v");
+    QVERIFY2(shown.contains(QStringLiteral("开始接收数据...")), qPrintable(shown));
+    QVERIFY2(shown.contains(FormatByteSize(payload.size())), qPrintable(shown));
+    updater.click("Command2");
+    QVERIFY2(updater.text("v").contains(QStringLiteral("暂停下载")), qPrintable(updater.text("v")));
 }
 
 void tst_Form1::exitPictureCloses()

@@ -1,6 +1,7 @@
 #include "Form1.h"
 
 #include "BodyFetch.h"
+#include "BuildInfo.h"
 #include "FileSignature.h"
 #include "MakerSite.h"
 #include "ProgramFolder.h"
@@ -118,7 +119,7 @@ Form1::Dependencies Form1::Dependencies::real()
 {
     return { MakerSite::url(QStringLiteral("/version/download/config.txt")),
         BodyFetch::defaultTimeout, programOrUserFolder(QStandardPaths::DownloadLocation),
-        QByteArray(KESTRUP_PUBLIC_KEY),
+        QByteArray(BuildInfo::publicKey),
         [](const QString &program) { return QProcess::startDetached(program, {}); } };
 }
 

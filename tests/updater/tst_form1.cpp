@@ -1,3 +1,4 @@
+#include "BuildInfo.h"
 #include "ByteSize.h"
 #include "FileSignature.h"
 #include "Form1.h"
@@ -486,7 +487,7 @@ void tst_Form1::stateTexts()
 
 void tst_Form1::buildSettingReachesTheWindow()
 {
-    QCOMPARE(Form1::Dependencies::real().publicKey, QByteArray(BUILD_PUBLIC_KEY));
+    QCOMPARE(Form1::Dependencies::real().publicKey, QByteArray(BuildInfo::publicKey));
 }
 
 QTEST_MAIN(tst_Form1)

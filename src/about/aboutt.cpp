@@ -2,6 +2,7 @@
 
 #include "BlueLinkLabel.h"
 #include "BodyFetch.h"
+#include "BuildInfo.h"
 #include "MakerSite.h"
 #include "Twips.h"
 #include "VersionCheck.h"
@@ -77,15 +78,17 @@ aboutt::aboutt(QWidget *parent, Dependencies dependencies)
     , m_versionCheck(new BodyFetch(m_dependencies.versionUrl, this))
     , Image1(new QLabel(this))
     , Label1(new QLabel(QStringLiteral("Tolvane Download"), this))
-    , Label2(new QLabel(QStringLiteral("Version 1.0"), this))
+    , Label2(new QLabel(QStringLiteral("Version ") + QLatin1String(BuildInfo::version), this))
     , Label666(new QLabel(this))
     , kestrup(new WrappingButton(QStringLiteral("Clike here kestrup"), this))
     , Label3(new BlueLinkLabel(QStringLiteral("Home"), this))
     , Labelx(new BlueLinkLabel(QStringLiteral("FAQ"), this))
     , Timer1(new QTimer(this))
+    , vold(u'v' + QLatin1String(BuildInfo::version))
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("About Tolvane Download          V 1.0"));
+    setWindowTitle(
+        QStringLiteral("About Tolvane Download          V ") + QLatin1String(BuildInfo::version));
     setFont(QFont(QStringLiteral("Arial"), 9));
 
     Image1->setObjectName(QStringLiteral("Image1"));

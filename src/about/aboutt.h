@@ -59,7 +59,8 @@ private:
     BlueLinkLabel *Labelx;
     QTimer *Timer1;
 
-    // The two texts of the comparison: the program's own version and the fetched one.
-    const QString vold = QStringLiteral("v1.0");
+    // The two texts of the comparison: the program's own version ("v" and the build's version)
+    // and the fetched one.
+    const QString vold;
     QString vnew;
 };

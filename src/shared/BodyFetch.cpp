@@ -12,8 +12,8 @@ BodyFetch::BodyFetch(const QUrl &url, QObject *parent)
     m_deadline.setInterval(defaultTimeout);
     // A transfer time-out alone would let a server that trickles bytes hold the fetch forever.
     connect(&m_deadline, &QTimer::timeout, this, [this] {
-        if (m_reply)
-            m_reply->abort();
+        abandon(tr("no whole answer within %1 s")
+                    .arg(std::chrono::duration<double>(m_deadline.intervalAsDuration()).count()));
     });
 }
 
@@ -26,8 +26,18 @@ void BodyFetch::start()
 {
     if (m_reply)
         return;
+    m_abandoned.clear();
     m_reply = WebRequest::get(*m_network, WebRequest::make(m_url));
     connect(m_reply, &QNetworkReply::finished, this, &BodyFetch::onReplyFinished);
+    // An announced length or the bytes so far, whichever first shows a body too large.
+    const auto checkSize = [this] {
+        const QVariant announced = m_reply->header(QNetworkRequest::ContentLengthHeader);
+        if (m_reply->bytesAvailable() > m_maximumSize
+            || (announced.isValid() && announced.toLongLong() > m_maximumSize))
+            abandon(tr("the answer is larger than %1 bytes").arg(m_maximumSize));
+    };
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, checkSize);
+    connect(m_reply, &QNetworkReply::readyRead, this, checkSize);
     m_deadline.start();
 }
 
@@ -37,9 +47,17 @@ void BodyFetch::onReplyFinished()
     QNetworkReply *reply = m_reply;
     m_reply = nullptr;
     reply->deleteLater();
-    if (reply->error() != QNetworkReply::NoError) {
-        emit failed();
+    if (!m_abandoned.isEmpty() || reply->error() != QNetworkReply::NoError) {
+        emit failed(m_abandoned.isEmpty() ? reply->errorString() : m_abandoned);
         return;
     }
     emit fetched(reply->readAll());
+}
+
+void BodyFetch::abandon(const QString &reason)
+{
+    if (!m_reply || !m_abandoned.isEmpty())
+        return;
+    m_abandoned = reason;
+    m_reply->abort();
 }

@@ -1,10 +1,12 @@
 #include "MakerSite.h"
 
+#include "BuildInfo.h"
+
 namespace MakerSite {
 
 QString address()
 {
-    QString site = QStringLiteral(TOLVANE_SITE_URL);
+    QString site = QString::fromUtf8(BuildInfo::siteUrl);
     while (site.endsWith(u'/'))
         site.chop(1);
     return site;

@@ -2,7 +2,10 @@
 
 #include <QFile>
 
+#include <fcntl.h>
 #include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace FileSignature {
 
@@ -12,10 +15,19 @@ namespace {
 class MappedFile
 {
 public:
-    explicit MappedFile(const QString &path) : m_file(path)
+    explicit MappedFile(const QString &path)
     {
-        if (!m_file.open(QIODevice::ReadOnly))
+        // Regular files only: a pipe or a device would read as some message, /dev/zero never end.
+        const int descriptor = ::open(
+            QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        struct stat status = {};
+        if (descriptor < 0)
             return;
+        if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)
+            || !m_file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(descriptor);
+            return;
+        }
         m_size = m_file.size();
         m_readable = true;
         if (m_size > 0) {

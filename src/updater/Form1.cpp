@@ -1,6 +1,7 @@
 #include "Form1.h"
 
 #include "BodyFetch.h"
+#include "BuildInfo.h"
 #include "FileSignature.h"
 #include "MakerSite.h"
 #include "ProgramFolder.h"
@@ -66,9 +67,18 @@ QIcon updaterIcon()
     return QIcon(picture);
 }
 
-QLabel *labelWithBackground(QWidget *parent, const QColor &colour)
+// The site's texts are never markup: rich text would let the network lay out anything, down to
+// tables nested deep enough to overflow the stack.
+QLabel *plainLabel(QWidget *parent)
 {
     auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QLabel *labelWithBackground(QWidget *parent, const QColor &colour)
+{
+    auto *label = plainLabel(parent);
     label->setAutoFillBackground(true);
     QPalette palette = label->palette();
     palette.setColor(QPalette::Window, colour);
@@ -109,7 +119,7 @@ Form1::Dependencies Form1::Dependencies::real()
 {
     return { MakerSite::url(QStringLiteral("/version/download/config.txt")),
         BodyFetch::defaultTimeout, programOrUserFolder(QStandardPaths::DownloadLocation),
-        QByteArray(KESTRUP_PUBLIC_KEY),
+        QByteArray(BuildInfo::publicKey),
         [](const QString &program) { return QProcess::startDetached(program, {}); } };
 }
 
@@ -147,7 +157,7 @@ Form1::Form1(Dependencies dependencies, QWidget *parent)
     , m_configFetch(new BodyFetch(m_dependencies.configUrl, this))
     , m_download(new WinHttpDown(this))
     , m_background(new QLabel(this))
-    , m_mainText(new QLabel(this))
+    , m_mainText(plainLabel(this))
     , m_title(labelWithBackground(this, QColor(0xC0, 0xE7, 0xE4)))
     , m_sizeText(labelWithBackground(this, QColor(0xC0, 0xE7, 0xE4)))
     , m_progress(new ProgressBar(this))
@@ -187,7 +197,7 @@ Form1::Form1(Dependencies dependencies, QWidget *parent)
     m_exit->installEventFilter(this);
 
     connect(m_configFetch, &BodyFetch::fetched, this, &Form1::applyConfiguration);
-    connect(m_configFetch, &BodyFetch::failed, this, &Form1::configured);
+    connect(m_configFetch, &BodyFetch::failed, this, &Form1::configurationFailed);
     connect(m_update, &QPushButton::clicked, this, &Form1::startDownload);
     connect(m_pause, &QPushButton::clicked, m_download, &WinHttpDown::GetPause);
     connect(m_stop, &QPushButton::clicked, m_download, &WinHttpDown::GetStop);
@@ -195,6 +205,7 @@ Form1::Form1(Dependencies dependencies, QWidget *parent)
     connect(m_download, &WinHttpDown::StateChanged, this, &Form1::onStateChanged);
 
     m_configFetch->setTimeout(m_dependencies.timeout);
+    m_configFetch->setMaximumSize(UpdateConfig::maximumSize);
     m_configTimer->setInterval(500);
     connect(m_configTimer, &QTimer::timeout, this, &Form1::fetchConfiguration);
     m_configTimer->start();
@@ -257,6 +268,13 @@ void Form1::applyConfiguration(const QByteArray &body)
     configured();
 }
 
+void Form1::configurationFailed(const QString &reason)
+{
+    m_mainText->setText(tr("Could not fetch the update's description from %1: %2.")
+                            .arg(m_dependencies.configUrl.toString(), reason));
+    configured();
+}
+
 void Form1::configured()
 {
     choosePath();
@@ -291,30 +309,56 @@ void Form1::onHttpState(
     m_done = done;
     m_percent = QString::number(double(percent), 'f', 2) + u'%';
     m_progress->setValue(double(percent));
-    showProgressTip();
+    showState();
 }
 
 void Form1::onStateChanged(int state)
 {
-    QString text = stateTextFor(state);
-    if (state == WinHttpDown::Finished) {
-        const QString program = m_download->finalPath();
-        const FileSignature::Verdict verdict
-            = FileSignature::verify(program, m_signature, m_dependencies.publicKey);
-        if (verdict == FileSignature::Verdict::Good) {
-            // Nothing more is reported when the start fails: the window still closes.
-            QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
-            m_dependencies.startProgram(program);
-            m_closeWhenDone = true;
-        } else {
-            text = refusal(verdict, program);
-            m_mainText->setText(text);
-        }
+    m_stateText = stateTextFor(state);
+    switch (state) {
+    case WinHttpDown::Finished:
+        startIfSigned();
+        return;
+    case WinHttpDown::SendingRequest:
+        // what an earlier transfer showed is not this one's
+        m_done.clear();
+        break;
+    case WinHttpDown::Aborted:
+    case WinHttpDown::ConnectFailed:
+    case WinHttpDown::SendFailed:
+    case WinHttpDown::SavePathError:
+        m_stateText += u' ' + m_download->failure();
+        break;
     }
-    m_stateText = text;
-    showProgressTip();
-    if (m_closeWhenDone)
+    showState();
+}
+
+void Form1::startIfSigned()
+{
+    const QString program = m_download->finalPath();
+    const FileSignature::Verdict verdict
+        = FileSignature::verify(program, m_signature, m_dependencies.publicKey);
+    if (verdict == FileSignature::Verdict::Good) {
+        // Nothing more is reported when the start fails: the window still closes.
+        QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
+        m_dependencies.startProgram(program);
         close();
+        return;
+    }
+    m_stateText = refusal(verdict, program);
+    m_mainText->setText(m_stateText);
+    showProgressTip();
+}
+
+// The state in the window's main text, where it is seen, with the amounts once data flows, so
+// that a slow transfer shows that it is alive and how fast it goes.
+void Form1::showState()
+{
+    m_mainText->setText(m_done.isEmpty()
+            ? m_stateText
+            : tr("%1\n%2 of %3 at %4 (%5)")
+                  .arg(m_stateText, m_done, m_totalSize, m_speed, m_percent));
+    showProgressTip();
 }
 
 void Form1::showProgressTip()

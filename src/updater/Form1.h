@@ -65,12 +65,15 @@ private:
     void placeControls();
     void fetchConfiguration();
     void applyConfiguration(const QByteArray &body);
+    void configurationFailed(const QString &reason);
     void configured();
     void choosePath();
     void startDownload();
     void onHttpState(
         const QString &totalSize, float percent, const QString &speed, const QString &done);
     void onStateChanged(int state);
+    void startIfSigned();
+    void showState();
     void showProgressTip();
 
     Dependencies m_dependencies;
@@ -97,5 +100,4 @@ private:
     QString m_speed; // Label10
     QString m_done; // Label11
     QString m_percent; // Label12
-    bool m_closeWhenDone = false; // Text6
 };

@@ -1,10 +1,15 @@
 #include "UpdateConfig.h"
 
+#include "IniContent.h"
+
 #include <QStringList>
 
 UpdateConfig UpdateConfig::parse(const QByteArray &body)
 {
-    const QString text = QString::fromUtf8(body);
+    // Decoded whole before it is split: in GB18030 a "|" byte can be the second half of a
+    // character.
+    const IniContent content = IniContent::fromFileBytes(body);
+    const QString text = content.decode(content.bytes);
     const QStringList fields = text.split(u'|');
     UpdateConfig config;
     config.downloadAddress = fields[0];

@@ -10,6 +10,11 @@
 // updaters never read, the download's signature. A missing field leaves what the window shows.
 struct UpdateConfig
 {
+    // Far more than five short fields need; a larger file is refused unread.
+    static constexpr qint64 maximumSize = 64 * 1024;
+
+    // The text is read as the INI layer reads set.ini: UTF-8 when it is valid UTF-8, otherwise
+    // GB18030, the encoding of the maker's GB2312 files.
     static UpdateConfig parse(const QByteArray &body);
 
     QString downloadAddress;

@@ -3,6 +3,7 @@
 #include "ByteSize.h"
 #include "NumberedName.h"
 #include "WebRequest.h"
+#include "WorkFile.h"
 
 #include <QFileInfo>
 #include <QNetworkAccessManager>
@@ -11,16 +12,8 @@
 
 namespace {
 
-bool isTaken(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
-
-bool isFile(const QString &path)
-{
-    return QFileInfo(path).isFile();
-}
+// An address is far shorter; a larger record is not one this control wrote.
+constexpr qint64 recordLimit = 64 * 1024;
 
 struct ContentRange
 {
@@ -74,8 +67,8 @@ void WinHttpDown::GetStart()
         return;
     m_running = true;
     m_receivedBytes = 0;
-    m_started = false;
     m_finalPath.clear();
+    m_failure.clear();
     emit StateChanged(SendingRequest);
     if (!m_running)
         return;
@@ -83,24 +76,23 @@ void WinHttpDown::GetStart()
     m_dataPath = m_fileName + QStringLiteral(".dl");
     m_recordPath = m_fileName + QStringLiteral(".dl.cfg");
     m_resumeOffset = 0;
-    const bool dataExists = isFile(m_dataPath);
-    const bool recordExists = isFile(m_recordPath);
-    if (dataExists && recordExists) {
-        QFile record(m_recordPath);
-        const QString recorded
-            = record.open(QIODevice::ReadOnly) ? QString::fromUtf8(record.readAll()) : QString();
-        if (recorded.trimmed() == m_url.trimmed())
-            m_resumeOffset = QFileInfo(m_dataPath).size();
-        else
-            ChooseWorkFiles();
-    } else if (dataExists || recordExists) {
+    // Only a pair of regular files that this control wrote is resumed; anything else in the way
+    // (a link, a pipe, a record for another address) stays untouched beside fresh work files.
+    const auto record = WorkFile::isRegular(m_dataPath) ? WorkFile::read(m_recordPath, recordLimit)
+                                                        : std::nullopt;
+    if (record && QString::fromUtf8(*record).trimmed() == m_url.trimmed())
+        m_resumeOffset = QFileInfo(m_dataPath).size();
+    else if (WorkFile::isTaken(m_dataPath) || WorkFile::isTaken(m_recordPath))
         ChooseWorkFiles();
-    }
+    sendRequest();
+}
 
+void WinHttpDown::sendRequest()
+{
+    m_started = false;
     const QUrl address(WithHttpPrefix(m_url).trimmed(), QUrl::StrictMode);
     if (!address.isValid() || address.host().isEmpty()) {
-        m_running = false;
-        emit StateChanged(SendFailed);
+        end(SendFailed, tr("\"%1\" is not a web address.").arg(m_url));
         return;
     }
     QNetworkRequest request = WebRequest::make(address);
@@ -130,7 +122,9 @@ void WinHttpDown::GetStop()
         return;
     release();
     m_dataFile.close();
+    // Both work files are this control's own: a stop starts anew, so neither is kept to pile up.
     QFile::remove(m_recordPath);
+    QFile::remove(m_dataPath);
     m_running = false;
     emit StateChanged(Stopped);
 }
@@ -141,7 +135,7 @@ void WinHttpDown::ChooseWorkFiles()
         const QString candidate = numberedName(m_fileName, n);
         const QString data = candidate + QStringLiteral(".dl");
         const QString record = candidate + QStringLiteral(".dl.cfg");
-        if (!isTaken(data) && !isTaken(record)) {
+        if (!WorkFile::isTaken(data) && !WorkFile::isTaken(record)) {
             m_dataPath = data;
             m_recordPath = record;
             return;
@@ -189,7 +183,7 @@ void WinHttpDown::OnResponseStart()
     case 206: {
         const auto range = contentRange(*m_reply);
         if (!range || range->first != m_resumeOffset) {
-            end(ConnectFailed);
+            restartOrEnd();
             return;
         }
         break;
@@ -201,18 +195,22 @@ void WinHttpDown::OnResponseStart()
             release();
             finish();
         } else {
-            end(ConnectFailed);
+            restartOrEnd();
         }
         return;
     }
     default:
-        end(ConnectFailed);
+        end(ConnectFailed,
+            tr("The server answered %1 %2.")
+                .arg(status)
+                .arg(QString::fromLatin1(
+                    m_reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray())));
         return;
     }
     m_totalSize = m_resumeOffset + (m_contentLength >= 0 ? m_contentLength : 1);
 
     if (!openWorkFiles(restart)) {
-        end(SavePathError);
+        end(SavePathError, tr("%1 cannot be written.").arg(m_dataPath));
         return;
     }
     m_startTime.start();
@@ -223,11 +221,10 @@ bool WinHttpDown::openWorkFiles(bool restart)
 {
     // Read and write keeps what the file holds: the bytes before the resume point. Unbuffered,
     // so that each chunk is on disk when its progress is reported, even if the process dies.
-    m_dataFile.setFileName(m_dataPath);
-    if (!m_dataFile.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+    if (!WorkFile::open(m_dataFile, m_dataPath, QIODevice::ReadWrite | QIODevice::Unbuffered))
         return false;
-    QFile record(m_recordPath);
-    if (!record.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    QFile record;
+    if (!WorkFile::open(record, m_recordPath, QIODevice::WriteOnly)) {
         m_dataFile.close();
         return false;
     }
@@ -249,8 +246,9 @@ void WinHttpDown::OnResponseDataAvailable()
     if (m_dataFile.write(chunk) != chunk.size()) {
         // A full disk: cut back to the bytes known to be whole, so that a resume asks for the
         // right tail, and end as a lost transfer that keeps its work files.
+        const QString error = m_dataFile.errorString();
         m_dataFile.resize(m_resumeOffset + m_receivedBytes);
-        end(Aborted);
+        end(Aborted, tr("%1 cannot be written: %2.").arg(m_dataPath, error));
         return;
     }
     m_receivedBytes += chunk.size();
@@ -270,7 +268,7 @@ void WinHttpDown::OnResponseFinished()
     if (!responseStarted()) {
         // A reply that ended without an HTTP status is a failed transfer.
         if (m_running)
-            end(Aborted);
+            end(Aborted, lostConnection());
         return;
     }
     OnResponseDataAvailable();
@@ -278,7 +276,7 @@ void WinHttpDown::OnResponseFinished()
         return;
     // A connection closed before the announced length is a lost connection, not the end.
     if (m_contentLength >= 0 && m_receivedBytes < m_contentLength) {
-        end(Aborted);
+        end(Aborted, tr("The connection ended before the whole file had come."));
         return;
     }
     release();
@@ -292,7 +290,27 @@ void WinHttpDown::OnError()
     if (!m_started)
         OnResponseStart();
     if (m_running && m_reply)
-        end(Aborted);
+        end(Aborted, lostConnection());
+}
+
+QString WinHttpDown::lostConnection() const
+{
+    return m_reply ? m_reply->errorString() + u'.' : QString();
+}
+
+void WinHttpDown::restartOrEnd()
+{
+    if (m_resumeOffset == 0) {
+        end(ConnectFailed, tr("The server did not answer with the file from its start."));
+        return;
+    }
+    // The file on the server is not the one whose start is on disk (the maker replaced it, or
+    // the data file holds more than it): those bytes are no use, so begin again from 0.
+    release();
+    QFile::remove(m_recordPath);
+    QFile::remove(m_dataPath);
+    m_resumeOffset = 0;
+    sendRequest();
 }
 
 void WinHttpDown::finish()
@@ -300,15 +318,16 @@ void WinHttpDown::finish()
     m_dataFile.close();
     QFile::remove(m_recordPath);
     QString target = m_fileName;
-    for (int n = 1; isTaken(target); ++n)
+    for (int n = 1; WorkFile::isTaken(target); ++n)
         target = numberedName(m_fileName, n);
     m_finalPath = QFile::rename(m_dataPath, target) ? target : m_dataPath;
     m_running = false;
     emit StateChanged(Finished);
 }
 
-void WinHttpDown::end(State state)
+void WinHttpDown::end(State state, const QString &failure)
 {
+    m_failure = failure;
     release();
     m_dataFile.close();
     m_running = false;

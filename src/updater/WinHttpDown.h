@@ -46,8 +46,8 @@ public:
 
     // Ignored while running.
     void GetStart();
-    // Both ignored when not running. A pause keeps both work files; a stop deletes the resume
-    // record, so that the next start begins anew.
+    // Both ignored when not running. A pause keeps both work files; a stop deletes them, so that
+    // the next start begins anew.
     void GetPause();
     void GetStop();
 
@@ -58,6 +58,8 @@ public:
     // Where the last finished download was put: FileName, or a numbered name beside it when
     // FileName was taken.
     QString finalPath() const { return m_finalPath; }
+    // Why the last transfer failed (codes 4, 7, 8 and 10), as a sentence; empty otherwise.
+    QString failure() const { return m_failure; }
 
     // For tests: how long the server may stay silent, and how much of the reply the network
     // layer holds before a chunk is handed on (smaller means more, smaller chunks).
@@ -76,6 +78,10 @@ signals:
 
 private:
     void ChooseWorkFiles();
+    void sendRequest();
+    // A resume that the server answered for another file starts anew from 0; any other
+    // unusable answer ends the transfer.
+    void restartOrEnd();
     void OnResponseStart();
     void OnResponseDataAvailable();
     void OnResponseFinished();
@@ -85,7 +91,8 @@ private:
     bool isFollowedRedirect() const;
     bool openWorkFiles(bool restart);
     void finish();
-    void end(State state);
+    void end(State state, const QString &failure = {});
+    QString lostConnection() const;
     void release();
 
     QString m_fileName;
@@ -97,6 +104,7 @@ private:
     QString m_dataPath;
     QString m_recordPath;
     QString m_finalPath;
+    QString m_failure;
     qint64 m_resumeOffset = 0;
     qint64 m_totalSize = 0;
     // The reply's own Content-Length, -1 when it announced none.

@@ -146,7 +146,8 @@ void MiniHttpServer::answer(QTcpSocket *socket, const Request &request)
         = byteRange.match(QString::fromLatin1(request.headers.value("range")));
     if (status == 200 && range.hasMatch() && !resource.ignoreRange) {
         const qint64 size = body.size();
-        const qint64 first = range.captured(1).toLongLong();
+        const qint64 first
+            = resource.rangeFrom >= 0 ? resource.rangeFrom : range.captured(1).toLongLong();
         const qint64 last = range.captured(2).isEmpty()
             ? size - 1
             : std::min(range.captured(2).toLongLong(), size - 1);
@@ -165,7 +166,8 @@ void MiniHttpServer::answer(QTcpSocket *socket, const Request &request)
     if (resource.chunked)
         headers.append("Transfer-Encoding: chunked");
     const bool announced = !resource.noContentLength && !resource.chunked;
-    socket->write(head(status, headers, announced ? body.size() : -1));
+    const qint64 length = resource.announcedLength >= 0 ? resource.announcedLength : body.size();
+    socket->write(head(status, headers, announced ? length : -1));
     send(socket, resource.cutAfter >= 0 ? body.left(resource.cutAfter) : body, resource);
 }
 
@@ -181,6 +183,11 @@ void MiniHttpServer::send(QTcpSocket *socket, const QByteArray &body, const Reso
         wire += "0\r\n\r\n";
     } else {
         wire = body;
+    }
+    if (resource.endless) {
+        socket->write(wire);
+        sendEndlessly(socket);
+        return;
     }
     if (resource.trickleBytes <= 0) {
         socket->write(wire);
@@ -206,4 +213,23 @@ void MiniHttpServer::send(QTcpSocket *socket, const QByteArray &body, const Reso
     connect(timer, &QTimer::timeout, socket, sendPiece);
     timer->start(resource.trickleIntervalMs);
     sendPiece();
+}
+
+void MiniHttpServer::sendEndlessly(QTcpSocket *socket)
+{
+    constexpr qint64 limit = qint64(1) << 30;
+    const QByteArray filler(64 * 1024, 'x');
+    const auto sent = std::make_shared<qint64>(0);
+    // Topped up whenever the client has taken what was written, so memory stays small.
+    const auto topUp = [socket, filler, sent] {
+        while (socket->state() == QAbstractSocket::ConnectedState
+            && socket->bytesToWrite() < 4 * filler.size() && *sent < limit) {
+            socket->write(filler);
+            *sent += filler.size();
+        }
+        if (*sent >= limit)
+            socket->disconnectFromHost();
+    };
+    connect(socket, &QTcpSocket::bytesWritten, socket, topUp);
+    topUp();
 }

@@ -24,6 +24,9 @@ public:
         QString redirectTo = {};
         // Answer a Range request with 200 and the whole body, as servers without ranges do.
         bool ignoreRange = false;
+        // Answer a Range request with the part from this byte on, whatever was asked, as a
+        // server does for a file replaced between two requests; -1 answers what was asked.
+        qint64 rangeFrom = -1;
         // Close the connection after this many bytes of the body; -1 sends it whole.
         qint64 cutAfter = -1;
         // Read the request and send nothing, keeping the connection open.
@@ -36,6 +39,11 @@ public:
         // at once.
         qint64 trickleBytes = 0;
         int trickleIntervalMs = 20;
+        // After the body, go on sending filler bytes as fast as the client reads them, until
+        // it closes the connection (or, so that a test never runs away, after 1 GiB).
+        bool endless = false;
+        // Announce this Content-Length instead of the body's own; -1 announces the real one.
+        qint64 announcedLength = -1;
         // Send exactly these bytes, head included, instead of an answer of the server's own.
         QByteArray raw = {};
     };
@@ -70,6 +78,7 @@ private:
     void onReadyRead(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const Request &request);
     void send(QTcpSocket *socket, const QByteArray &body, const Resource &resource);
+    void sendEndlessly(QTcpSocket *socket);
 
     QTcpServer m_server;
     QHash<QString, Resource> m_resources;

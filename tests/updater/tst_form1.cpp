@@ -1,3 +1,4 @@
+#include "BuildInfo.h"
 #include "ByteSize.h"
 #include "FileSignature.h"
 #include "Form1.h"
@@ -8,10 +9,13 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(MiniHttpServer::Resource)
 
 namespace {
 
@@ -71,6 +75,11 @@ private slots:
     void configurationFillsTheWindow();
     void configurationEdgeCases_data();
     void configurationEdgeCases();
+    void configurationEncodings_data();
+    void configurationEncodings();
+    void configurationTooLargeIsRefused();
+    void siteTextsArePlainText_data();
+    void siteTextsArePlainText();
     void updateBeforeTheConfigurationOnlySetsThePath();
     void unsafeNamesDownloadNothing_data();
     void unsafeNamesDownloadNothing();
@@ -79,6 +88,9 @@ private slots:
     void takenNameStartsTheFileThatWasMade();
     void pauseAndResumeFromTheButtons();
     void stopShowsItsText();
+    void failuresAreShown_data();
+    void failuresAreShown();
+    void slowTransferShowsStateAndSpeed();
     void exitPictureCloses();
     void stateTexts_data();
     void stateTexts();
@@ -137,9 +149,10 @@ void tst_Form1::configurationEdgeCases_data()
         << 200 << QByteArray("u|b.sh|t|s|main|sig|more") << "main"
         << "t"
         << "b.sh";
-    QTest::newRow("no configuration") << 404 << QByteArray("u|c.sh|t|s|main") << ""
-                                      << ""
-                                      << "";
+    QTest::newRow("no configuration")
+        << 404 << QByteArray("u|c.sh|t|s|main") << "Could not fetch the update's description"
+        << ""
+        << "";
 }
 
 void tst_Form1::configurationEdgeCases()
@@ -152,9 +165,71 @@ void tst_Form1::configurationEdgeCases()
     Updater updater(body);
     updater.server.serve(configPath, { .body = body, .status = status });
     QVERIFY(updater.configured());
-    QCOMPARE(updater.text("v"), v);
+    QVERIFY2(updater.text("v").startsWith(v), qPrintable(updater.text("v")));
     QCOMPARE(updater.text("shuoming"), shuoming);
     QCOMPARE(updater.window->savePath(), updater.folder.path() + u'/' + savedAs);
+}
+
+void tst_Form1::configurationEncodings_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("title");
+    const QString text = QStringLiteral("u|更新.sh|标题|亅大小|正文");
+    QTest::newRow("UTF-8") << text.toUtf8() << "更新.sh"
+                           << "标题";
+    // The maker's files are GB2312; 亅 (81 7C) has "|" as its second byte.
+    QTest::newRow("GB18030") << QByteArray(QStringEncoder("GB18030")(text)) << "更新.sh"
+                             << "标题";
+}
+
+void tst_Form1::configurationEncodings()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, name);
+    QFETCH(QString, title);
+    Updater updater(body);
+    QVERIFY(updater.configured());
+    QCOMPARE(updater.window->fileName(), name);
+    QCOMPARE(updater.text("shuoming"), title);
+    QCOMPARE(updater.text("size"), QStringLiteral("亅大小"));
+    QCOMPARE(updater.text("v"), QStringLiteral("正文"));
+}
+
+void tst_Form1::configurationTooLargeIsRefused()
+{
+    // Endless, so that only the size rule ends it before the time-out.
+    Updater updater("");
+    updater.server.serve(
+        configPath, { .body = "u|big.sh|t|s|", .noContentLength = true, .endless = true });
+    QVERIFY(updater.configured());
+    QVERIFY2(
+        updater.text("v").contains(QStringLiteral("larger than")), qPrintable(updater.text("v")));
+    QVERIFY(updater.window->fileName().isEmpty());
+}
+
+void tst_Form1::siteTextsArePlainText_data()
+{
+    QTest::addColumn<QByteArray>("markup");
+    QTest::newRow("heading") << QByteArray("<h1>big</h1>");
+    QTest::newRow("link and picture")
+        << QByteArray("<a href='http://x/'>here</a><img src='/etc/passwd'>");
+    // Laid out as rich text, this overflows the stack in the text layout.
+    QTest::newRow("3000 nested tables") << QByteArray("<table><tr><td>").repeated(3000);
+}
+
+void tst_Form1::siteTextsArePlainText()
+{
+    QFETCH(QByteArray, markup);
+    Updater updater("u|a.sh|<b>t</b>|<i>s</i>|" + markup);
+    QVERIFY(updater.configured());
+    for (const char *label : { "v", "shuoming", "size" })
+        QCOMPARE(
+            updater.window->findChild<QLabel *>(QLatin1String(label))->textFormat(), Qt::PlainText);
+    QCOMPARE(updater.text("shuoming"), QStringLiteral("<b>t</b>"));
+    QCOMPARE(updater.text("v"), QString::fromUtf8(markup));
+    // Drawn as it would be on the screen.
+    QVERIFY(!updater.window->grab().isNull());
 }
 
 void tst_Form1::updateBeforeTheConfigurationOnlySetsThePath()
@@ -318,7 +393,63 @@ void tst_Form1::stopShowsItsText()
     updater.click("Command3");
     QCOMPARE(updater.window->stateText(), QStringLiteral("停止下载"));
     QVERIFY(!QFile::exists(updater.folder.filePath(QStringLiteral("setup.sh.dl.cfg"))));
+    QVERIFY(!QFile::exists(updater.folder.filePath(QStringLiteral("setup.sh.dl"))));
     QVERIFY(updater.window->isVisible());
+}
+
+void tst_Form1::failuresAreShown_data()
+{
+    using R = MiniHttpServer::Resource;
+    QTest::addColumn<R>("resource");
+    // "address" replaces the download's address with one that is none, "folder" removes the
+    // download folder before the start.
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("4: cut before the announced length") << R{ .body = payload,
+        .cutAfter = 100 } << "" << QStringList{ "下载被终止... Connection closed" };
+    QTest::newRow("7: 404") << R{ .body = payload, .status = 404 } << ""
+                            << QStringList{ "连接服务器失败", "404" };
+    QTest::newRow("8: not a web address")
+        << R{ .body = payload } << "address" << QStringList{ "发送请求失败", "not a web address" };
+    QTest::newRow("10: folder gone")
+        << R{ .body = payload } << "folder" << QStringList{ "保存路径出错", "cannot be written" };
+}
+
+void tst_Form1::failuresAreShown()
+{
+    QFETCH(MiniHttpServer::Resource, resource);
+    QFETCH(QString, fault);
+    QFETCH(QStringList, shown);
+    Updater updater("");
+    updater.server.serve(QStringLiteral("/setup.sh"), resource);
+    const QString address = fault == u"address" ? QStringLiteral("http://")
+                                                : updater.url(QStringLiteral("/setup.sh"));
+    updater.server.serve(configPath, { .body = config(address, "setup.sh|t|s|v") });
+    QVERIFY(updater.configured());
+    if (fault == u"folder")
+        QVERIFY(updater.folder.remove());
+    updater.click("Command1");
+    QVERIFY(QTest::qWaitFor([&] { return !updater.window->download()->isRunning(); }, 5000));
+    for (const QString &part : shown)
+        QVERIFY2(updater.text("v").contains(part), qPrintable(updater.text("v")));
+    QVERIFY(updater.window->isVisible());
+}
+
+void tst_Form1::slowTransferShowsStateAndSpeed()
+{
+    Updater updater("");
+    updater.server.serve(QStringLiteral("/setup.sh"),
+        { .body = payload, .trickleBytes = 1, .trickleIntervalMs = 200 });
+    updater.server.serve(
+        configPath, { .body = config(updater.url(QStringLiteral("/setup.sh")), "setup.sh|t|s|v") });
+    QVERIFY(updater.configured());
+    updater.click("Command1");
+    QTRY_VERIFY_WITH_TIMEOUT(updater.text("v").contains(QStringLiteral("/s")), 5000);
+    const QString shown = updater.text("v");
+    QVERIFY2(shown.contains(QStringLiteral("开始接收数据...")), qPrintable(shown));
+    QVERIFY2(shown.contains(FormatByteSize(payload.size())), qPrintable(shown));
+    updater.click("Command2");
+    QVERIFY2(updater.text("v").contains(QStringLiteral("暂停下载")), qPrintable(updater.text("v")));
 }
 
 void tst_Form1::exitPictureCloses()
@@ -356,7 +487,7 @@ void tst_Form1::stateTexts()
 
 void tst_Form1::buildSettingReachesTheWindow()
 {
-    QCOMPARE(Form1::Dependencies::real().publicKey, QByteArray(BUILD_PUBLIC_KEY));
+    QCOMPARE(Form1::Dependencies::real().publicKey, QByteArray(BuildInfo::publicKey));
 }
 
 QTEST_MAIN(tst_Form1)

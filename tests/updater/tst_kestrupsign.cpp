@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct Run
@@ -90,6 +92,14 @@ void tst_KestrupSign::mistakes_data()
     QTest::newRow("missing key file") << QStringList{ "sign", "NOKEY", "FILE" } << 1;
     QTest::newRow("not a key") << QStringList{ "sign", "FILE", "FILE" } << 1;
     QTest::newRow("missing file") << QStringList{ "sign", "KEY", "NOFILE" } << 1;
+    // Only a regular file is signed: these once signed as the empty message.
+    QTest::newRow("named pipe") << QStringList{ "sign", "KEY", "FIFO" } << 1;
+    QTest::newRow("device") << QStringList{ "sign", "KEY", "/dev/zero" } << 1;
+    QTest::newRow("folder") << QStringList{ "sign", "KEY", "DIR" } << 1;
+    // A key that others can read is refused, as ssh refuses one.
+    QTest::newRow("key readable by others") << QStringList{ "sign", "OTHERSKEY", "FILE" } << 1;
+    QTest::newRow("key readable by the group") << QStringList{ "sign", "GROUPKEY", "FILE" } << 1;
+    QTest::newRow("key is a named pipe") << QStringList{ "sign", "FIFO", "FILE" } << 1;
 }
 
 void tst_KestrupSign::mistakes()
@@ -99,6 +109,16 @@ void tst_KestrupSign::mistakes()
     QTemporaryDir folder;
     QVERIFY(TestFiles::write(folder.filePath(QStringLiteral("FILE")), "data"));
     QCOMPARE(kestrupSign({ "keygen", folder.filePath(QStringLiteral("KEY")) }).exitCode, 0);
+    const QByteArray key = TestFiles::read(folder.filePath(QStringLiteral("KEY")));
+    for (const auto &[name, mode] :
+        { std::pair{ "OTHERSKEY", 0604 }, std::pair{ "GROUPKEY", 0640 } }) {
+        const QString path = folder.filePath(QLatin1String(name));
+        QVERIFY(TestFiles::write(path, key));
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+    }
+    QCOMPARE(
+        mkfifo(QFile::encodeName(folder.filePath(QStringLiteral("FIFO"))).constData(), 0600), 0);
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("DIR")));
     for (QString &argument : arguments)
         if (argument.isUpper())
             argument = folder.filePath(argument);

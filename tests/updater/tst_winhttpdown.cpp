@@ -9,6 +9,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(MiniHttpServer::Resource)
@@ -78,7 +82,9 @@ private slots:
     void faults();
     void invalidAddressFailsAtOnce();
     void pauseThenResumeAsksForTheTail();
-    void stopThenStartBeginsAnewUnderNumberedNames();
+    void stopThenStartBeginsAnew();
+    void changedFileStartsAnew_data();
+    void changedFileStartsAnew();
     void lostConnectionResumes();
     void failedWriteEndsTheTransfer();
     void ignoredRangeStartsTheDataFileAnew();
@@ -86,6 +92,8 @@ private slots:
     void resumeRecordMustMatch_data();
     void resumeRecordMustMatch();
     void takenTargetGetsNumberedName();
+    void plantedWorkFiles_data();
+    void plantedWorkFiles();
     void pathErrors_data();
     void pathErrors();
     void idleAndRunningCallsAreIgnored();
@@ -229,30 +237,67 @@ void tst_WinHttpDown::pauseThenResumeAsksForTheTail()
     QCOMPARE(download.progress.first().at(0).toString(), FormatByteSize(body.size()));
 }
 
-void tst_WinHttpDown::stopThenStartBeginsAnewUnderNumberedNames()
+void tst_WinHttpDown::stopThenStartBeginsAnew()
 {
     MiniHttpServer server;
     server.serve(QStringLiteral("/setup.bin"), { .body = body, .trickleBytes = 1000 });
     Download download;
     download.control.setUrl(server.url(QStringLiteral("/setup.bin")).toString());
-    connect(&download.control, &WinHttpDown::HttpState, &download.control, &WinHttpDown::GetStop,
-        Qt::SingleShotConnection);
-
-    download.control.GetStart();
-    QVERIFY(download.ended());
-    QCOMPARE(download.codes(), (QList<int>{ 1, 2, 3, 5 }));
-    QCOMPARE(download.files(), QStringList{ "setup.bin.dl" });
-    const QByteArray old = TestFiles::read(download.path(QStringLiteral("setup.bin.dl")));
+    for (int stop = 0; stop < 2; ++stop) {
+        connect(&download.control, &WinHttpDown::HttpState, &download.control,
+            &WinHttpDown::GetStop, Qt::SingleShotConnection);
+        download.states.clear();
+        download.control.GetStart();
+        QVERIFY(download.ended());
+        QCOMPARE(download.codes(), (QList<int>{ 1, 2, 3, 5 }));
+        // Nothing left behind to pile up as setup(1).bin.dl, setup(2).bin.dl, ...
+        QCOMPARE(download.files(), QStringList());
+    }
 
     download.states.clear();
     download.control.GetStart();
-    QCOMPARE(download.control.dataPath(), download.path(QStringLiteral("setup(1).bin.dl")));
+    QCOMPARE(download.control.dataPath(), download.path(QStringLiteral("setup.bin.dl")));
     QVERIFY(download.ended());
     QCOMPARE(download.codes(), (QList<int>{ 1, 2, 3, 9 }));
     QCOMPARE(rangeOf(server), QByteArray("bytes=0-"));
-    QCOMPARE(download.files(), (QStringList{ "setup.bin", "setup.bin.dl" }));
+    QCOMPARE(download.files(), QStringList{ "setup.bin" });
     QCOMPARE(TestFiles::read(download.path(QStringLiteral("setup.bin"))), body);
-    QCOMPARE(TestFiles::read(download.path(QStringLiteral("setup.bin.dl"))), old);
+}
+
+void tst_WinHttpDown::changedFileStartsAnew_data()
+{
+    using R = MiniHttpServer::Resource;
+    QTest::addColumn<R>("resource");
+    QTest::addColumn<QByteArray>("onDisk");
+    QTest::addColumn<QByteArray>("firstRange");
+    // The maker replaced the file by a shorter one while the start of the old one was on disk.
+    QTest::newRow("416 for a shorter file")
+        << R{ .body = body } << QByteArray(8000, 'x') << QByteArray("bytes=8000-");
+    QTest::newRow("206 from another offset")
+        << R{ .body = body, .rangeFrom = 0 } << body.left(1000) << QByteArray("bytes=1000-");
+}
+
+void tst_WinHttpDown::changedFileStartsAnew()
+{
+    QFETCH(MiniHttpServer::Resource, resource);
+    QFETCH(QByteArray, onDisk);
+    QFETCH(QByteArray, firstRange);
+    MiniHttpServer server;
+    server.serve(QStringLiteral("/setup.bin"), resource);
+    Download download;
+    const QString url = server.url(QStringLiteral("/setup.bin")).toString();
+    download.control.setUrl(url);
+    QVERIFY(TestFiles::write(download.path(QStringLiteral("setup.bin.dl")), onDisk));
+    QVERIFY(TestFiles::write(download.path(QStringLiteral("setup.bin.dl.cfg")), url.toUtf8()));
+
+    download.control.GetStart();
+    QVERIFY(download.ended());
+    QCOMPARE(download.codes().last(), 9);
+    QCOMPARE(server.requests().size(), 2);
+    QCOMPARE(server.requests().first().headers.value("range"), firstRange);
+    QCOMPARE(rangeOf(server), QByteArray("bytes=0-"));
+    QCOMPARE(download.files(), QStringList{ "setup.bin" });
+    QCOMPARE(TestFiles::read(download.path(QStringLiteral("setup.bin"))), body);
 }
 
 void tst_WinHttpDown::lostConnectionResumes()
@@ -280,15 +325,24 @@ void tst_WinHttpDown::failedWriteEndsTheTransfer()
     server.serve(QStringLiteral("/setup.bin"), { .body = body });
     Download download;
     download.control.setUrl(server.url(QStringLiteral("/setup.bin")).toString());
-    // Every write to /dev/full fails as on a full disk.
-    QVERIFY(
-        QFile::link(QStringLiteral("/dev/full"), download.path(QStringLiteral("setup.bin.dl"))));
-
+    // Files of this process cannot grow beyond 1000 bytes, as on a full disk.
+    rlimit old = {};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 1000;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
     download.control.GetStart();
-    QVERIFY(download.ended());
+    const bool ended = download.ended();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+
+    QVERIFY(ended);
     QCOMPARE(download.codes(), (QList<int>{ 1, 2, 3, 4 }));
     QVERIFY(download.progress.isEmpty());
     QVERIFY(!QFile::exists(download.path(QStringLiteral("setup.bin"))));
+    // Cut back to the bytes known to be whole, so a resume asks for the right tail.
+    QCOMPARE(QFileInfo(download.path(QStringLiteral("setup.bin.dl"))).size(), 0);
 }
 
 void tst_WinHttpDown::ignoredRangeStartsTheDataFileAnew()
@@ -384,29 +438,99 @@ void tst_WinHttpDown::takenTargetGetsNumberedName()
     QCOMPARE(TestFiles::read(download.path(QStringLiteral("setup.bin"))), QByteArray("old"));
 }
 
+void tst_WinHttpDown::plantedWorkFiles_data()
+{
+    // What stands in the place of each work file before the start: "" nothing, "url" a record
+    // of this download's address, "part" a regular data file of 1000 bytes, "link" a link to
+    // the outside file, "dangling" a link to where the outside file would be, "fifo" a named
+    // pipe, "folder" a folder, "huge" a sparse file of 3 GB.
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QString>("record");
+    QTest::newRow("data file links outside, record matches") << "link"
+                                                             << "url";
+    QTest::newRow("data file is a dangling link") << "dangling"
+                                                  << "";
+    QTest::newRow("record links outside") << "part"
+                                          << "link";
+    QTest::newRow("record is a dangling link") << ""
+                                               << "dangling";
+    QTest::newRow("data file is a pipe") << "fifo"
+                                         << "";
+    QTest::newRow("record is a pipe") << ""
+                                      << "fifo";
+    QTest::newRow("pipe with a matching record") << "fifo"
+                                                 << "url";
+    QTest::newRow("record of 3 GB") << "part"
+                                    << "huge";
+    QTest::newRow("folder in the record's place") << ""
+                                                  << "folder";
+}
+
+void tst_WinHttpDown::plantedWorkFiles()
+{
+    QFETCH(QString, data);
+    QFETCH(QString, record);
+    MiniHttpServer server;
+    server.serve(QStringLiteral("/setup.bin"), { .body = body });
+    Download download;
+    const QString url = server.url(QStringLiteral("/setup.bin")).toString();
+    download.control.setUrl(url);
+    QTemporaryDir outside;
+    const QString outsideFile = outside.filePath(QStringLiteral("victim"));
+    const QString missing = outside.filePath(QStringLiteral("made"));
+    QVERIFY(TestFiles::write(outsideFile, "outside"));
+
+    const auto plant = [&](const QString &what, const QString &path) {
+        if (what == u"url")
+            return TestFiles::write(path, url.toUtf8());
+        if (what == u"part")
+            return TestFiles::write(path, body.left(1000));
+        if (what == u"link")
+            return QFile::link(outsideFile, path);
+        if (what == u"dangling")
+            return QFile::link(missing, path);
+        if (what == u"fifo")
+            return mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+        if (what == u"folder")
+            return QDir().mkdir(path);
+        if (what == u"huge") {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.resize(3LL * 1024 * 1024 * 1024);
+        }
+        return true;
+    };
+    QVERIFY(plant(data, download.path(QStringLiteral("setup.bin.dl"))));
+    QVERIFY(plant(record, download.path(QStringLiteral("setup.bin.dl.cfg"))));
+
+    download.control.GetStart();
+    QVERIFY(download.ended());
+    QCOMPARE(download.codes(), (QList<int>{ 1, 2, 3, 9 }));
+    QCOMPARE(rangeOf(server), QByteArray("bytes=0-"));
+    QCOMPARE(download.control.finalPath(), download.path(QStringLiteral("setup.bin")));
+    QVERIFY(QFileInfo(download.control.finalPath()).isFile());
+    QVERIFY(!QFileInfo(download.control.finalPath()).isSymLink());
+    QCOMPARE(TestFiles::read(download.control.finalPath()), body);
+    // Nothing outside the folder was written or made.
+    QCOMPARE(TestFiles::read(outsideFile), QByteArray("outside"));
+    QVERIFY(!QFileInfo::exists(missing));
+}
+
 void tst_WinHttpDown::pathErrors_data()
 {
     QTest::addColumn<QString>("fileName");
-    QTest::addColumn<bool>("recordBlocked");
     QTest::addColumn<QStringList>("files");
-    QTest::newRow("missing folder") << "missing/setup.bin" << false << QStringList();
-    // The data file opens, the record (a folder in its way) does not.
-    QTest::newRow("record cannot be written")
-        << "setup.bin" << true << QStringList{ "setup.bin.dl", "setup.bin.dl.cfg" };
+    QTest::newRow("missing folder") << "missing/setup.bin" << QStringList();
 }
 
 void tst_WinHttpDown::pathErrors()
 {
     QFETCH(QString, fileName);
-    QFETCH(bool, recordBlocked);
     QFETCH(QStringList, files);
     MiniHttpServer server;
     server.serve(QStringLiteral("/setup.bin"), { .body = body });
     Download download;
     download.control.setFileName(download.path(fileName));
     download.control.setUrl(server.url(QStringLiteral("/setup.bin")).toString());
-    if (recordBlocked)
-        QVERIFY(QDir(download.folder.path()).mkdir(QStringLiteral("setup.bin.dl.cfg")));
 
     download.control.GetStart();
     QVERIFY(download.ended());

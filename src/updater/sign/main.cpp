@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -57,17 +59,45 @@ int keygen(const char *keyPath)
     return 0;
 }
 
+// The private key of a regular file that only its owner can reach, as ssh asks of its keys: one
+// that others can read is no longer the maker's alone.
+std::optional<QByteArray> readPrivateKey(const char *keyPath)
+{
+    const int descriptor = ::open(keyPath, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) {
+        std::fprintf(stderr, "kestrup-sign: cannot read the private key %s: %s\n", keyPath,
+            std::strerror(errno));
+        return std::nullopt;
+    }
+    QFile keyFile;
+    struct stat status = {};
+    const bool regular = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+    if (!regular || (status.st_mode & 077) != 0) {
+        ::close(descriptor);
+        if (regular)
+            std::fprintf(stderr,
+                "kestrup-sign: the private key %s can be reached by others (mode %04o); make it "
+                "the owner's alone: chmod 600 %s\n",
+                keyPath, unsigned(status.st_mode & 07777), keyPath);
+        else
+            fail("the private key is not a regular file:", keyPath);
+        return std::nullopt;
+    }
+    keyFile.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    const auto privateKey = FileSignature::decode(keyFile.read(4096), 32);
+    if (!privateKey)
+        fail("no private key in", keyPath);
+    return privateKey;
+}
+
 int sign(const char *keyPath, const char *filePath)
 {
-    QFile keyFile(QString::fromLocal8Bit(keyPath));
-    if (!keyFile.open(QIODevice::ReadOnly))
-        return fail("cannot read the private key", keyPath);
-    const auto privateKey = FileSignature::decode(keyFile.readAll(), 32);
+    const auto privateKey = readPrivateKey(keyPath);
     if (!privateKey)
-        return fail("no private key in", keyPath);
+        return 1;
     const auto signature = FileSignature::sign(QString::fromLocal8Bit(filePath), *privateKey);
     if (!signature)
-        return fail("cannot read", filePath);
+        return fail("cannot read a regular file at", filePath);
     std::printf("%s\n", signature->toBase64().constData());
     return 0;
 }

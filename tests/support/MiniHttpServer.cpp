@@ -165,7 +165,12 @@ void MiniHttpServer::answer(QTcpSocket *socket, const Request &request)
     if (resource.chunked)
         headers.append("Transfer-Encoding: chunked");
     const bool announced = !resource.noContentLength && !resource.chunked;
-    socket->write(head(status, headers, announced ? body.size() : -1));
+    const qint64 length = resource.announcedLength >= 0 ? resource.announcedLength : body.size();
+    socket->write(head(status, headers, announced ? length : -1));
+    if (resource.endless) {
+        sendEndlessly(socket, request.path, body, resource.chunked);
+        return;
+    }
     send(socket, resource.cutAfter >= 0 ? body.left(resource.cutAfter) : body, resource);
 }
 
@@ -206,4 +211,32 @@ void MiniHttpServer::send(QTcpSocket *socket, const QByteArray &body, const Reso
     connect(timer, &QTimer::timeout, socket, sendPiece);
     timer->start(resource.trickleIntervalMs);
     sendPiece();
+}
+
+void MiniHttpServer::sendEndlessly(
+    QTcpSocket *socket, const QString &path, const QByteArray &body, bool chunked)
+{
+    // the body repeated into pieces large enough to keep up with a fast client
+    QByteArray piece = body.isEmpty() ? QByteArray(64 * 1024, '\0') : body;
+    while (piece.size() < 256 * 1024)
+        piece += piece;
+    const qint64 pieceBody = piece.size();
+    if (chunked)
+        piece = QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
+    const auto sent = std::make_shared<qint64>(0);
+    const auto topUp = [this, socket, path, piece, pieceBody, sent] {
+        // only a little waits in the socket, so that the client sets the pace
+        while (socket->state() == QAbstractSocket::ConnectedState
+            && socket->bytesToWrite() < piece.size()) {
+            if (*sent >= endlessLimit) {
+                socket->disconnectFromHost();
+                return;
+            }
+            socket->write(piece);
+            *sent += pieceBody;
+            m_bytesSent[path] += pieceBody;
+        }
+    };
+    connect(socket, &QTcpSocket::bytesWritten, socket, topUp);
+    topUp();
 }

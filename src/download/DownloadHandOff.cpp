@@ -4,10 +4,10 @@
 #include "CheckFileName.h"
 #include "MainFRm.h"
 #include "ModGetFileNameInPath.h"
+#include "PictureFile.h"
 #include "WebAddress.h"
 #include "down.h"
 
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -76,22 +76,19 @@ void DownloadHandOff::report(bool placed)
 
 std::optional<QString> DownloadHandOff::place(BodyTransfer &transfer, const QString &address)
 {
-    const QString folder = m_floating.settings().pictureFolder();
-    const QString fileName = GetFileNameInPath(address, false);
-    if (!fileName.isEmpty()) {
-        // the number of a taken name goes before the last extension
-        const qsizetype dot = fileName.lastIndexOf(u'.');
-        return transfer.placeUnderFreeName(folder, dot > 0 ? fileName.left(dot) : fileName,
-            dot > 0 ? fileName.mid(dot) : QString());
-    }
-    if (!transfer.body().seek(0))
-        return std::nullopt;
-    const QByteArray format = QImageReader::imageFormat(&transfer.body());
+    // a page, a script or a desktop entry is no picture, whatever its address says
+    const QByteArray format = PictureFile::formatOf(transfer.body());
     if (format.isEmpty())
         return std::nullopt;
+    const QString folder = m_floating.settings().pictureFolder();
+    const QString fileName = GetFileNameInPath(address, false);
+    if (PictureFile::isPictureName(fileName)) {
+        const qsizetype dot = fileName.lastIndexOf(u'.');
+        return transfer.placeUnderFreeName(folder, fileName.left(dot), fileName.mid(dot));
+    }
     const std::optional<QString> name = m_floating.capturePipeline().pictureName();
     if (!name)
         return std::nullopt;
-    const QString extension = u'.' + QString::fromLatin1(format == "jpeg" ? "jpg" : format);
-    return transfer.placeUnderFreeName(folder, CheckFileName(*name), extension);
+    return transfer.placeUnderFreeName(
+        folder, CheckFileName(*name), PictureFile::extensionOf(format));
 }

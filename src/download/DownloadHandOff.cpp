@@ -1,17 +1,19 @@
 #include "DownloadHandOff.h"
 
+#include "BodyTransfer.h"
 #include "CheckFileName.h"
 #include "MainFRm.h"
+#include "ModGetFileNameInPath.h"
+#include "PictureFile.h"
 #include "WebAddress.h"
 #include "down.h"
 
-#include <QFile>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-DownloadHandOff::DownloadHandOff(MainFRm &floating) : QObject(&floating), m_floating(floating)
+DownloadHandOff::DownloadHandOff(MainFRm &floating, const TransferLimits &limits)
+    : QObject(&floating), m_floating(floating), m_limits(limits)
 {
     connect(m_floating.downloadWindowButton(), &QPushButton::clicked, this, [this] {
         down *shown = window();
@@ -43,33 +45,50 @@ bool DownloadHandOff::takeDrop(const QMimeData &data)
 
 void DownloadHandOff::fetchWaiting()
 {
-    // a drop during a download queues its address for the loop below
-    if (m_fetching)
-        return;
-    m_fetching = true;
-    while (!m_waiting.isEmpty()) {
-        m_floating.addressField()->clear();
-        m_floating.addressField()->setText(m_waiting.dequeue());
-        window()->downloadAddress([this](QFile &received) { return placeUnnamed(received); });
-        if (m_floating.downloadOutcome()->text() == u"成功")
-            m_floating.Accessful();
-        else
-            m_floating.Failure();
-    }
-    m_fetching = false;
+    while (!m_waiting.isEmpty())
+        fetch(m_waiting.dequeue());
 }
 
-std::optional<QString> DownloadHandOff::placeUnnamed(QFile &received)
+void DownloadHandOff::fetch(const QString &address)
 {
-    if (!received.seek(0))
-        return std::nullopt;
-    const QByteArray format = QImageReader::imageFormat(&received);
+    m_floating.addressField()->clear();
+    m_floating.addressField()->setText(address);
+    auto *transfer = new BodyTransfer(m_limits, this);
+    connect(transfer, &BodyTransfer::finished, this, [this, transfer, address](bool received) {
+        const bool placed = received && place(*transfer, address);
+        transfer->deleteLater();
+        report(placed);
+    });
+    if (!transfer->start(address, m_floating.settings().pictureFolder())) {
+        delete transfer;
+        report(false);
+    }
+}
+
+void DownloadHandOff::report(bool placed)
+{
+    m_floating.downloadOutcome()->setText(placed ? QStringLiteral("成功") : QStringLiteral("失败"));
+    if (placed)
+        m_floating.Accessful();
+    else
+        m_floating.Failure();
+}
+
+std::optional<QString> DownloadHandOff::place(BodyTransfer &transfer, const QString &address)
+{
+    // a page, a script or a desktop entry is no picture, whatever its address says
+    const QByteArray format = PictureFile::formatOf(transfer.body());
     if (format.isEmpty())
         return std::nullopt;
+    const QString folder = m_floating.settings().pictureFolder();
+    const QString fileName = GetFileNameInPath(address, false);
+    if (PictureFile::isPictureName(fileName)) {
+        const qsizetype dot = fileName.lastIndexOf(u'.');
+        return transfer.placeUnderFreeName(folder, fileName.left(dot), fileName.mid(dot));
+    }
     const std::optional<QString> name = m_floating.capturePipeline().pictureName();
     if (!name)
         return std::nullopt;
-    const QString extension = u'.' + QString::fromLatin1(format == "jpeg" ? "jpg" : format);
-    return CFileDownload::placeUnderFreeName(
-        received, m_floating.settings().pictureFolder(), CheckFileName(*name), extension);
+    return transfer.placeUnderFreeName(
+        folder, CheckFileName(*name), PictureFile::extensionOf(format));
 }

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "TransferLimits.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QQueue>
 
 #include <optional>
 
+class BodyTransfer;
 class MainFRm;
-class QFile;
 class QMimeData;
 class down;
 
@@ -15,28 +17,31 @@ class down;
 // is created on first use and again after it was closed. A picture-capture drop whose picture
 // could not be read but that carries a web address is fetched into the picture folder and
 // reported by the success or failure picture; the drop ends first, so the program that dragged
-// is not held, and drops that come during a download wait their turn.
+// is not held, and each address is fetched at once, beside any that are still arriving, so that
+// a slow server holds only its own.
 class DownloadHandOff final : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit DownloadHandOff(MainFRm &floating);
+    explicit DownloadHandOff(MainFRm &floating, const TransferLimits &limits = {});
 
     down *window();
 
-    // Addresses taken from drops and not yet fetched.
+    // Addresses taken from drops and not yet asked for.
     qsizetype waiting() const { return m_waiting.size(); }
 
 private:
     bool takeDrop(const QMimeData &data);
     void fetchWaiting();
-    // An address without a file name: named by the picture rule, with the extension of the
-    // picture format the body holds; nothing when it holds no picture.
-    std::optional<QString> placeUnnamed(QFile &received);
+    void fetch(const QString &address);
+    void report(bool placed);
+    // Only a picture by its bytes is placed: under the name the address ends in when that is a
+    // picture's name, otherwise under the picture rule's name with its real format's extension.
+    std::optional<QString> place(BodyTransfer &transfer, const QString &address);
 
     MainFRm &m_floating;
+    TransferLimits m_limits;
     QPointer<down> m_window;
     QQueue<QString> m_waiting;
-    bool m_fetching = false;
 };

@@ -25,7 +25,7 @@ down::down(MainFRm &floating)
         Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint
             | Qt::MSWindowsFixedSizeDialogHint)
     , m_floating(floating)
-    , m_oDownload(new CFileDownload(WebRequest::silenceTimeout, this))
+    , m_oDownload(new CFileDownload({}, this))
     , Label1(new QLabel(QStringLiteral("URL:"), this))
     , txtURL(new QLineEdit(this))
     , cmdDownload(new QPushButton(QStringLiteral("下载"), this))
@@ -68,11 +68,6 @@ void down::placeControls()
 
 void down::cmdDownload_Click()
 {
-    downloadAddress({});
-}
-
-void down::downloadAddress(const CFileDownload::Placement &unnamed)
-{
     txtURL->setText(m_floating.addressField()->text());
     cmdDownload->setEnabled(false);
     const QString address = txtURL->text();
@@ -80,9 +75,8 @@ void down::downloadAddress(const CFileDownload::Placement &unnamed)
     const QString name = GetFileNameInPath(address, false);
 
     ++m_running;
-    const bool ok = name.isEmpty() && unnamed
-        ? m_oDownload->StartDownloading(address, folder, unnamed)
-        : m_oDownload->StartDownloading(address, AddString(folder, QStringLiteral("/")) + name);
+    const bool ok
+        = m_oDownload->StartDownloading(address, AddString(folder, QStringLiteral("/")) + name);
     --m_running;
 
     m_floating.downloadOutcome()->setText(ok ? QStringLiteral("成功") : QStringLiteral("失败"));

@@ -24,9 +24,6 @@ public:
     // in; an address that gives no name fails.
     void cmdDownload_Click();
 
-    // The same, except that the body of an address that gives no name is placed by unnamed.
-    void downloadAddress(const CFileDownload::Placement &unnamed);
-
     // The cancel button: aborts the running download, if any.
     void cmdCancel_Click();
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -13,6 +14,9 @@ using namespace std::chrono_literals;
 Q_DECLARE_METATYPE(MiniHttpServer::Resource)
 
 namespace {
+
+// the size cap of the tests, far below the program's own
+constexpr qint64 cap = 256 * 1024;
 
 QByteArray pictureBytes(qsizetype size)
 {
@@ -40,11 +44,20 @@ private slots:
     void cancelDuringSlowTransferLeavesNoFile();
     void secondStartWhileOneRunsIsRefused();
     void silencePastTheTimeOutEndsTheTransfer();
+    void bodyPastTheCapIsCut_data();
+    void bodyPastTheCapIsCut();
+    void freeSpaceMarginIsKept_data();
+    void freeSpaceMarginIsKept();
+    void slowTransferFails_data();
+    void slowTransferFails();
     void oneInstanceServesDownloadsOneAfterAnother();
     void abortWithNothingRunningChangesNothing();
 
 private:
     QStringList folderEntries() const;
+    // Downloads /body.png with the limits; false also when more than bound bytes arrived, which
+    // the limits should have stopped long before.
+    void download(const TransferLimits &limits, qint64 bound, bool saved);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<MiniHttpServer> m_server;
@@ -166,7 +179,8 @@ void tst_CFileDownload::failsWithoutWritingAnything()
 
 void tst_CFileDownload::cancelDuringSlowTransferLeavesNoFile()
 {
-    m_server->serve(QStringLiteral("/slow.png"), { .body = pictureBytes(400000), .trickleBytes = 1000 });
+    m_server->serve(
+        QStringLiteral("/slow.png"), { .body = pictureBytes(400000), .trickleBytes = 1000 });
     CFileDownload download;
     // the cancel button pressed while the picture is arriving
     connect(&download, &CFileDownload::OnProgress, &download, [&download](qint64 received) {
@@ -207,7 +221,7 @@ void tst_CFileDownload::secondStartWhileOneRunsIsRefused()
 void tst_CFileDownload::silencePastTheTimeOutEndsTheTransfer()
 {
     m_server->serve(QStringLiteral("/stall.png"), { .stall = true });
-    CFileDownload download(300ms);
+    CFileDownload download(TransferLimits{ .lowSpeedTime = 300ms });
     QElapsedTimer clock;
     clock.start();
     QVERIFY(!download.StartDownloading(m_server->url(QStringLiteral("/stall.png")).toString(),
@@ -244,6 +258,124 @@ void tst_CFileDownload::abortWithNothingRunningChangesNothing()
     QVERIFY(!download.fBusy());
     QVERIFY(download.StartDownloading(m_server->url(QStringLiteral("/a.png")).toString(),
         m_dir->filePath(QStringLiteral("a.png"))));
+}
+
+void tst_CFileDownload::download(const TransferLimits &limits, qint64 bound, bool saved)
+{
+    CFileDownload download(limits);
+    bool overran = false;
+    connect(&download, &CFileDownload::OnProgress, &download, [&](qint64 received) {
+        if (received > bound && !overran) {
+            overran = true;
+            download.AbortDownloading();
+        }
+    });
+    const QString target = m_dir->filePath(QStringLiteral("body.png"));
+    QCOMPARE(
+        download.StartDownloading(m_server->url(QStringLiteral("/body.png")).toString(), target),
+        saved);
+    QVERIFY2(!overran, "the transfer ran past its limits");
+    QVERIFY(!download.fBusy());
+    // nothing else, not even a hidden file
+    QCOMPARE(folderEntries(), saved ? QStringList{ "body.png" } : QStringList());
+    if (saved)
+        QVERIFY(QFileInfo(target).size() <= limits.maxBytes);
+}
+
+void tst_CFileDownload::bodyPastTheCapIsCut_data()
+{
+    QTest::addColumn<MiniHttpServer::Resource>("resource");
+    QTest::addColumn<bool>("saved");
+
+    const QByteArray picture = pictureBytes(1000);
+    QTest::newRow("endless, no length")
+        << MiniHttpServer::Resource{ .body = picture, .noContentLength = true, .endless = true }
+        << false;
+    QTest::newRow("endless, chunked")
+        << MiniHttpServer::Resource{ .body = picture, .chunked = true, .endless = true } << false;
+    QTest::newRow("endless behind a length past the cap") << MiniHttpServer::Resource{
+        .body = picture, .endless = true, .announcedLength = qint64(1) << 40
+    } << false;
+    QTest::newRow("lying length within the cap, endless behind")
+        << MiniHttpServer::Resource{ .body = picture, .endless = true, .announcedLength = 5000 }
+        << true;
+    QTest::newRow("a byte past the cap")
+        << MiniHttpServer::Resource{ .body = pictureBytes(cap + 1) } << false;
+    QTest::newRow("a byte past the cap, no length")
+        << MiniHttpServer::Resource{ .body = pictureBytes(cap + 1), .noContentLength = true }
+        << false;
+    QTest::newRow("the cap") << MiniHttpServer::Resource{ .body = pictureBytes(cap) } << true;
+    QTest::newRow("the cap, no length")
+        << MiniHttpServer::Resource{ .body = pictureBytes(cap), .noContentLength = true } << true;
+}
+
+void tst_CFileDownload::bodyPastTheCapIsCut()
+{
+    QFETCH(MiniHttpServer::Resource, resource);
+    QFETCH(bool, saved);
+    m_server->serve(QStringLiteral("/body.png"), resource);
+    download(TransferLimits{ .maxBytes = cap }, 16 * cap, saved);
+}
+
+void tst_CFileDownload::freeSpaceMarginIsKept_data()
+{
+    QTest::addColumn<MiniHttpServer::Resource>("resource");
+    // free space beyond the margin when the download starts
+    QTest::addColumn<qint64>("room");
+    QTest::addColumn<bool>("saved");
+
+    const QByteArray picture = pictureBytes(1000);
+    const qint64 mebibyte = 1 << 20;
+    // far beyond what anyone else frees while the test runs
+    QTest::newRow("no room left") << MiniHttpServer::Resource{ .body = picture }
+                                  << -64 * 1024 * mebibyte << false;
+    QTest::newRow("room left") << MiniHttpServer::Resource{ .body = picture } << 1024 * mebibyte
+                               << true;
+    QTest::newRow("length past the room") << MiniHttpServer::Resource{
+        .body = picture, .endless = true, .announcedLength = 256 * mebibyte
+    } << 64 * mebibyte << false;
+    QTest::newRow("endless body fills the room")
+        << MiniHttpServer::Resource{ .body = picture, .noContentLength = true, .endless = true }
+        << 64 * mebibyte << false;
+}
+
+void tst_CFileDownload::freeSpaceMarginIsKept()
+{
+    QFETCH(MiniHttpServer::Resource, resource);
+    QFETCH(qint64, room);
+    QFETCH(bool, saved);
+    m_server->serve(QStringLiteral("/body.png"), resource);
+    const qint64 available = QStorageInfo(m_dir->path()).bytesAvailable();
+    QVERIFY(available > 0);
+    // the received body and its placed copy must both fit into the room
+    download(TransferLimits{ .freeSpaceMargin = available - room },
+        std::max<qint64>(3 * room, 1 << 20), saved);
+}
+
+void tst_CFileDownload::slowTransferFails_data()
+{
+    QTest::addColumn<MiniHttpServer::Resource>("resource");
+    QTest::addColumn<bool>("saved");
+
+    QTest::newRow("a byte at a time") << MiniHttpServer::Resource{
+        .body = pictureBytes(400), .trickleBytes = 1, .trickleIntervalMs = 100
+    } << false;
+    QTest::newRow("below the lowest speed") << MiniHttpServer::Resource{
+        .body = pictureBytes(20000), .trickleBytes = 500, .trickleIntervalMs = 1000
+    } << false;
+    QTest::newRow("steadily above the lowest speed") << MiniHttpServer::Resource{
+        .body = pictureBytes(60000), .trickleBytes = 6000, .trickleIntervalMs = 100
+    } << true;
+}
+
+void tst_CFileDownload::slowTransferFails()
+{
+    QFETCH(MiniHttpServer::Resource, resource);
+    QFETCH(bool, saved);
+    m_server->serve(QStringLiteral("/body.png"), resource);
+    // 1 KB/s over 2 s: each drip above would take 40 s
+    download(TransferLimits{ .lowSpeedBytesPerSecond = 1024, .lowSpeedTime = 2s },
+        resource.body.size(), saved);
 }
 
 QTEST_GUILESS_MAIN(tst_CFileDownload)

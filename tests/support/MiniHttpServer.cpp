@@ -168,6 +168,10 @@ void MiniHttpServer::answer(QTcpSocket *socket, const Request &request)
     const bool announced = !resource.noContentLength && !resource.chunked;
     const qint64 length = resource.announcedLength >= 0 ? resource.announcedLength : body.size();
     socket->write(head(status, headers, announced ? length : -1));
+    if (resource.endless) {
+        sendEndlessly(socket, request.path, body, resource.chunked);
+        return;
+    }
     send(socket, resource.cutAfter >= 0 ? body.left(resource.cutAfter) : body, resource);
 }
 
@@ -183,11 +187,6 @@ void MiniHttpServer::send(QTcpSocket *socket, const QByteArray &body, const Reso
         wire += "0\r\n\r\n";
     } else {
         wire = body;
-    }
-    if (resource.endless) {
-        socket->write(wire);
-        sendEndlessly(socket);
-        return;
     }
     if (resource.trickleBytes <= 0) {
         socket->write(wire);
@@ -215,20 +214,29 @@ void MiniHttpServer::send(QTcpSocket *socket, const QByteArray &body, const Reso
     sendPiece();
 }
 
-void MiniHttpServer::sendEndlessly(QTcpSocket *socket)
+void MiniHttpServer::sendEndlessly(
+    QTcpSocket *socket, const QString &path, const QByteArray &body, bool chunked)
 {
-    constexpr qint64 limit = qint64(1) << 30;
-    const QByteArray filler(64 * 1024, 'x');
+    // the body repeated into pieces large enough to keep up with a fast client
+    QByteArray piece = body.isEmpty() ? QByteArray(64 * 1024, '\0') : body;
+    while (piece.size() < 256 * 1024)
+        piece += piece;
+    const qint64 pieceBody = piece.size();
+    if (chunked)
+        piece = QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
     const auto sent = std::make_shared<qint64>(0);
-    // Topped up whenever the client has taken what was written, so memory stays small.
-    const auto topUp = [socket, filler, sent] {
+    const auto topUp = [this, socket, path, piece, pieceBody, sent] {
+        // only a little waits in the socket, so that the client sets the pace
         while (socket->state() == QAbstractSocket::ConnectedState
-            && socket->bytesToWrite() < 4 * filler.size() && *sent < limit) {
-            socket->write(filler);
-            *sent += filler.size();
+            && socket->bytesToWrite() < piece.size()) {
+            if (*sent >= endlessLimit) {
+                socket->disconnectFromHost();
+                return;
+            }
+            socket->write(piece);
+            *sent += pieceBody;
+            m_bytesSent[path] += pieceBody;
         }
-        if (*sent >= limit)
-            socket->disconnectFromHost();
     };
     connect(socket, &QTcpSocket::bytesWritten, socket, topUp);
     topUp();

@@ -39,14 +39,17 @@ public:
         // at once.
         qint64 trickleBytes = 0;
         int trickleIntervalMs = 20;
-        // After the body, go on sending filler bytes as fast as the client reads them, until
-        // it closes the connection (or, so that a test never runs away, after 1 GiB).
-        bool endless = false;
-        // Announce this Content-Length instead of the body's own; -1 announces the real one.
-        qint64 announcedLength = -1;
         // Send exactly these bytes, head included, instead of an answer of the server's own.
         QByteArray raw = {};
+        // Send the body over and over (zeros when it is empty) until the client lets go, or
+        // until endlessLimit bytes have gone, so that a client that fails to stop does not fill
+        // the test machine's disk.
+        bool endless = false;
+        // Announce this Content-Length whatever is sent; -1 announces the body's own.
+        qint64 announcedLength = -1;
     };
+
+    static constexpr qint64 endlessLimit = qint64(256) << 20;
 
     struct Request
     {
@@ -66,6 +69,8 @@ public:
 
     const QList<Request> &requests() const { return m_requests; }
     qsizetype requestCount(const QString &path) const;
+    // Bytes of endless body handed to the connections for path so far.
+    qint64 bytesSent(const QString &path) const { return m_bytesSent.value(path); }
 
     // A port on 127.0.0.1 where nothing listens.
     static quint16 closedPort();
@@ -78,9 +83,11 @@ private:
     void onReadyRead(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const Request &request);
     void send(QTcpSocket *socket, const QByteArray &body, const Resource &resource);
-    void sendEndlessly(QTcpSocket *socket);
+    void sendEndlessly(
+        QTcpSocket *socket, const QString &path, const QByteArray &body, bool chunked);
 
     QTcpServer m_server;
     QHash<QString, Resource> m_resources;
     QList<Request> m_requests;
+    QHash<QString, qint64> m_bytesSent;
 };

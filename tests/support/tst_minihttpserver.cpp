@@ -44,6 +44,9 @@ private slots:
     void cutsAfterBytes();
     void redirects();
     void stalls();
+    void sendsWithoutEnd_data();
+    void sendsWithoutEnd();
+    void announcesALyingLength();
 
 private:
     QNetworkAccessManager m_network;
@@ -132,6 +135,64 @@ void MiniHttpServerTest::stalls()
     reply->abort();
     QCOMPARE(finished.size(), 1);
     QCOMPARE(reply->error(), QNetworkReply::OperationCanceledError);
+}
+
+void MiniHttpServerTest::sendsWithoutEnd_data()
+{
+    QTest::addColumn<MiniHttpServer::Resource>("resource");
+    QTest::addColumn<QVariant>("contentLength");
+
+    const QByteArray digits = "0123456789";
+    QTest::newRow("no length") << MiniHttpServer::Resource{
+        .body = digits, .noContentLength = true, .endless = true
+    } << QVariant();
+    QTest::newRow("chunked") << MiniHttpServer::Resource{
+        .body = digits, .chunked = true, .endless = true
+    } << QVariant();
+    QTest::newRow("behind a length") << MiniHttpServer::Resource{
+        .body = digits, .endless = true, .announcedLength = qint64(1) << 40
+    } << QVariant(qint64(1) << 40);
+}
+
+void MiniHttpServerTest::sendsWithoutEnd()
+{
+    QFETCH(MiniHttpServer::Resource, resource);
+    QFETCH(QVariant, contentLength);
+    MiniHttpServer server;
+    server.serve(QStringLiteral("/file"), resource);
+    std::unique_ptr<QNetworkReply> reply(
+        m_network.get(QNetworkRequest(server.url(QStringLiteral("/file")))));
+    QByteArray body;
+    // far more than the body and than one piece of the server's
+    const qint64 wanted = 3 << 20;
+    connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [&] {
+        body += reply->readAll();
+        if (body.size() >= wanted)
+            reply->abort();
+    });
+    QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(reply->error(), QNetworkReply::OperationCanceledError);
+    QCOMPARE(reply->header(QNetworkRequest::ContentLengthHeader), contentLength);
+    QVERIFY(body.size() >= wanted);
+    QCOMPARE(body,
+        resource.body.repeated(body.size() / resource.body.size())
+            + resource.body.left(body.size() % resource.body.size()));
+    QVERIFY(server.bytesSent(QStringLiteral("/file")) >= wanted);
+}
+
+void MiniHttpServerTest::announcesALyingLength()
+{
+    MiniHttpServer server;
+    server.serve(QStringLiteral("/short"), { .body = "0123456789", .announcedLength = 4 });
+    server.serve(QStringLiteral("/long"), { .body = "0123456789", .announcedLength = 20 });
+
+    const Answer shorter = fetch(m_network, server.url(QStringLiteral("/short")));
+    QCOMPARE(shorter.error, QNetworkReply::NoError);
+    QCOMPARE(shorter.body, QByteArray("0123"));
+    const Answer longer = fetch(m_network, server.url(QStringLiteral("/long")));
+    QCOMPARE(longer.error, QNetworkReply::RemoteHostClosedError);
 }
 
 QTEST_GUILESS_MAIN(MiniHttpServerTest)

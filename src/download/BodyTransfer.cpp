@@ -1,0 +1,139 @@
+#include "BodyTransfer.h"
+
+#include "FreeNameFile.h"
+#include "WebAddress.h"
+#include "WebRequest.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+#include <sys/statvfs.h>
+
+namespace {
+
+bool succeeded(const QNetworkReply &reply)
+{
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    return reply.error() == QNetworkReply::NoError && status >= 200 && status < 300;
+}
+
+} // namespace
+
+BodyTransfer::BodyTransfer(const TransferLimits &limits, QObject *parent)
+    : QObject(parent), m_limits(limits), m_network(new QNetworkAccessManager(this))
+{
+    m_speedCheck.setInterval(m_limits.lowSpeedTime);
+    connect(&m_speedCheck, &QTimer::timeout, this, &BodyTransfer::checkSpeed);
+}
+
+BodyTransfer::~BodyTransfer()
+{
+    if (m_reply) {
+        // whoever owns this transfer hears nothing more of it
+        disconnect(m_reply, nullptr, this, nullptr);
+        m_reply->abort();
+    }
+}
+
+bool BodyTransfer::start(const QString &sSrc, const QString &folder)
+{
+    const QUrl url(sSrc.trimmed());
+    if (m_reply || m_body.isOpen() || !isWebAddress(url))
+        return false;
+    // Beside its final place, so that the free space measured is the space that it takes;
+    // Qt makes it without a name where the file system allows, so that nothing is left when
+    // the program ends during the transfer.
+    m_body.setFileTemplate(folder + QStringLiteral("/.tolvane-XXXXXX.part"));
+    if (!m_body.open())
+        return false;
+    m_reply = WebRequest::get(*m_network, WebRequest::make(url));
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, &BodyTransfer::onMetaDataChanged);
+    connect(m_reply, &QNetworkReply::readyRead, this, &BodyTransfer::onReadyRead);
+    connect(m_reply, &QNetworkReply::downloadProgress, this, &BodyTransfer::progressed);
+    connect(m_reply, &QNetworkReply::finished, this, &BodyTransfer::onFinished);
+    m_speedCheck.start();
+    return true;
+}
+
+void BodyTransfer::abort()
+{
+    if (!m_reply)
+        return;
+    m_cut = true;
+    // finishes the reply at once
+    m_reply->abort();
+}
+
+std::optional<QString> BodyTransfer::placeUnderFreeName(
+    const QString &folder, const QString &name, const QString &extension)
+{
+    return FreeNameFile::write(folder, name, extension, [this](QFileDevice &file) {
+        if (!m_body.seek(0))
+            return false;
+        while (!m_body.atEnd()) {
+            const QByteArray chunk = m_body.read(WebRequest::readBufferSize);
+            if (chunk.isEmpty() || file.write(chunk) != chunk.size())
+                return false;
+        }
+        return true;
+    });
+}
+
+void BodyTransfer::onMetaDataChanged()
+{
+    // a body announced too large is refused before any of it is written
+    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && !hasRoomFor(length.toLongLong()))
+        abort();
+}
+
+void BodyTransfer::onReadyRead()
+{
+    if (!keep(m_reply->readAll()))
+        abort();
+}
+
+void BodyTransfer::onFinished()
+{
+    m_speedCheck.stop();
+    QNetworkReply *reply = m_reply;
+    m_reply = nullptr;
+    disconnect(reply, nullptr, this, nullptr);
+    reply->deleteLater();
+    // an error page is not worth writing; it goes with the rest
+    const bool whole = !m_cut && succeeded(*reply) && keep(reply->readAll()) && m_body.flush();
+    emit finished(whole);
+}
+
+void BodyTransfer::checkSpeed()
+{
+    const qint64 least = m_limits.lowSpeedBytesPerSecond * m_limits.lowSpeedTime.count() / 1000;
+    if (m_received - m_receivedAtCheck < least) {
+        abort();
+        return;
+    }
+    m_receivedAtCheck = m_received;
+}
+
+bool BodyTransfer::keep(const QByteArray &data)
+{
+    if (data.isEmpty())
+        return true;
+    if (!hasRoomFor(data.size()) || m_body.write(data) != data.size())
+        return false;
+    m_received += data.size();
+    return true;
+}
+
+bool BodyTransfer::hasRoomFor(qint64 bytes) const
+{
+    if (bytes < 0 || bytes > m_limits.maxBytes - m_received)
+        return false;
+    struct statvfs fileSystem = {};
+    if (::fstatvfs(m_body.handle(), &fileSystem) != 0)
+        return false;
+    const qint64 available = qint64(fileSystem.f_bavail) * qint64(fileSystem.f_frsize);
+    // the body is on disk twice until it has its name: as received and as its placed copy
+    const qint64 needed = bytes + m_received + bytes;
+    return available - needed >= m_limits.freeSpaceMargin;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "TransferLimits.h"
+
+#include <QNetworkReply>
+#include <QObject>
+#include <QPointer>
+#include <QTemporaryFile>
+#include <QTimer>
+
+#include <optional>
+
+class QNetworkAccessManager;
+
+// Receives the body of one web address into a file without a name in the target folder,
+// without blocking the caller, within the limits: the file never grows beyond the size cap or
+// into the free-space margin, and a transfer that is cut off, too slow, refused or aborted ends
+// as a failure and takes its file with it. One transfer per instance.
+class BodyTransfer final : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit BodyTransfer(const TransferLimits &limits, QObject *parent = nullptr);
+    ~BodyTransfer() override;
+
+    // Asks for sSrc; false, with nothing asked and no signal to follow, when sSrc is no web
+    // address or no file can be made in folder. finished() follows once otherwise.
+    bool start(const QString &sSrc, const QString &folder);
+
+    // Ends the running transfer as a failure; nothing when none runs.
+    void abort();
+
+    bool isRunning() const { return m_reply != nullptr; }
+
+    // The whole body, after finished(true).
+    QFile &body() { return m_body; }
+
+    // Copies the body to folder/name + extension, or where that name is taken to the first
+    // free name(1) + extension, name(2) + extension and so on; the path written.
+    std::optional<QString> placeUnderFreeName(
+        const QString &folder, const QString &name, const QString &extension);
+
+signals:
+    // Bytes received so far and the expected total, -1 when the server did not say.
+    void progressed(qint64 received, qint64 total);
+    // The whole body arrived with a success status (true), or the transfer failed.
+    void finished(bool received);
+
+private:
+    void onMetaDataChanged();
+    void onReadyRead();
+    void onFinished();
+    void checkSpeed();
+    // Writes data after the body received so far; false, with nothing written, when it would
+    // pass a limit or the write failed.
+    bool keep(const QByteArray &data);
+    bool hasRoomFor(qint64 bytes) const;
+
+    TransferLimits m_limits;
+    QNetworkAccessManager *m_network;
+    QPointer<QNetworkReply> m_reply;
+    QTemporaryFile m_body;
+    QTimer m_speedCheck;
+    qint64 m_received = 0;
+    qint64 m_receivedAtCheck = 0;
+    bool m_cut = false;
+};

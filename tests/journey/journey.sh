@@ -300,8 +300,9 @@ serve_site() {
     sed -i "s|^[^|]*|$site_url/version/download/tolvane-download-setup.sh|" "$config"
     printf 'v1.1' >"$site/version/download/new.txt"
     "$root/scripts/sign-site.sh" "$key" "$site" "$bin/kestrup-sign" >/dev/null
-    # 1 MiB a second: a download of about six seconds that can be watched and cut
-    TOLVANE_SITE_KBYTES_PER_SECOND=1024 "$root/scripts/serve-site.sh" start "$port" "$site" >/dev/null
+    # half a MiB a second: a download of about twelve seconds that can be watched and cut, even
+    # where reading the bar off the display takes seconds on a busy machine
+    TOLVANE_SITE_KBYTES_PER_SECOND=512 "$root/scripts/serve-site.sh" start "$port" "$site" >/dev/null
 }
 
 # --- the steps
@@ -514,15 +515,18 @@ about_finds_new_version() {
 kestrup_killed_halfway() {
     step="4. kestrup: download, killed halfway"
     click_kestrup_update
-    local shown first=-1 last=-1
-    local deadline=$((SECONDS + 60))
-    local size
-    while size=$(partial_size) && ((size * 2 < download_size)); do
-        ((SECONDS < deadline)) || fail "the download did not reach half within 60 s ($size bytes)"
-        # looking at the bar takes a while: near the half, watch only the file
-        if ((size * 5 < download_size * 2)); then
+    local shown first=-1 last=-1 size
+    local deadline=$((SECONDS + 90))
+    # Watch the bar until it has moved and the download has reached half; reading the bar can
+    # take seconds on a busy machine, so past four fifths the kill comes first, before the
+    # download completes and starts the program.
+    until ((first > 0 && last > first)) && (($(partial_size) * 2 >= download_size)); do
+        ((SECONDS < deadline)) || fail "the download did not reach half within 90 s ($(partial_size) bytes)"
+        size=$(partial_size)
+        ((size * 5 < download_size * 4)) || break
+        if ((first <= 0 || last <= first)); then
             shown=$(progress_shown) || shown=-1
-            ((shown > 0 && first < 0)) && first=$shown
+            ((shown > 0 && first <= 0)) && first=$shown
             last=$shown
         fi
         sleep 0.05

@@ -25,8 +25,7 @@ wanted() { [[ " ${sections[*]} " == *" $1 "* ]]; }
 
 # The reference programs of the download benchmark; the tests do not need them.
 source "$root/scripts/common.sh"
-packages=(curl wget aria2 time bc)
-install_packages
+install_packages curl wget aria2 time bc
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 targets=()

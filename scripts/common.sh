@@ -1,18 +1,26 @@
 # Shared by run.sh and test.sh: installs what the project needs and builds it.
 
-packages=(
-  cmake g++ make lld dpkg-dev desktop-file-utils
-  clang libclang-rt-14-dev
+# What building and running the programs needs.
+run_packages=(
+  cmake g++ make lld
   qt6-base-dev qt6-image-formats-plugins libgl-dev libxcb1-dev libx11-dev
-  fonts-dejavu-core fonts-wqy-microhei
-  xvfb openbox x11-utils xdotool xcompmgr imagemagick
-  lighttpd
+  fonts-dejavu-core
   libsodium-dev pkg-config
 )
+# What the tests need besides: the package tools and checkers, clang for the fuzzers, an X
+# display of their own driven from outside, a font for Chinese texts and the web server.
+test_packages=(
+  dpkg-dev desktop-file-utils lintian appstream
+  clang libclang-rt-14-dev
+  fonts-wqy-microhei
+  xvfb openbox x11-utils xdotool xcompmgr imagemagick
+  lighttpd
+)
 
+# install_packages PACKAGE...: installs those that are missing.
 install_packages() {
   local missing=()
-  for package in "${packages[@]}"; do
+  for package in "$@"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
       missing+=("$package")
   done

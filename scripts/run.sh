@@ -4,6 +4,6 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/common.sh"
 
-install_packages
+install_packages "${run_packages[@]}"
 build "$root/build" -DBUILD_TESTING=OFF
 exec "$root/build/bin/tolvane-download"

@@ -8,7 +8,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/common.sh"
 
-install_packages
+install_packages "${run_packages[@]}" "${test_packages[@]}"
 
 work=$(mktemp -d)
 site_port=${TOLVANE_TEST_SITE_PORT:-18080}

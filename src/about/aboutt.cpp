@@ -1,8 +1,10 @@
 #include "aboutt.h"
 
+#include "AboutDecoration.h"
 #include "BlueLinkLabel.h"
 #include "BodyFetch.h"
 #include "BuildInfo.h"
+#include "DrawnPicture.h"
 #include "MakerSite.h"
 #include "Twips.h"
 #include "VersionCheck.h"
@@ -13,45 +15,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QProcess>
 #include <QTimer>
-
-namespace {
-
-// The decoration beside the program's name: an arrow coming down into a tray.
-QPixmap decoration()
-{
-    QPixmap picture(48, 48);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(40, 110, 105), 2));
-    painter.setBrush(QColor(192, 231, 228));
-    painter.drawRoundedRect(QRectF(2, 2, 44, 44), 8, 8);
-
-    QPainterPath arrow;
-    arrow.moveTo(20, 8);
-    arrow.lineTo(28, 8);
-    arrow.lineTo(28, 22);
-    arrow.lineTo(35, 22);
-    arrow.lineTo(24, 34);
-    arrow.lineTo(13, 22);
-    arrow.lineTo(20, 22);
-    arrow.closeSubpath();
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(30, 90, 160));
-    painter.drawPath(arrow);
-
-    painter.setPen(QPen(QColor(30, 90, 160), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPolyline(QPolygonF({ { 10, 31 }, { 10, 39 }, { 38, 39 }, { 38, 31 } }));
-    return picture;
-}
-
-} // namespace
 
 aboutt::Dependencies aboutt::Dependencies::real()
 {
@@ -76,7 +42,7 @@ aboutt::aboutt(QWidget *parent, Dependencies dependencies)
     : QWidget(parent, Qt::Window)
     , m_dependencies(std::move(dependencies))
     , m_versionCheck(new BodyFetch(m_dependencies.versionUrl, this))
-    , Image1(new QLabel(this))
+    , Image1(new DrawnPicture(this))
     , Label1(new QLabel(QStringLiteral("Tolvane Download"), this))
     , Label2(new QLabel(QStringLiteral("Version ") + QLatin1String(BuildInfo::version), this))
     , Label666(new QLabel(this))
@@ -92,7 +58,7 @@ aboutt::aboutt(QWidget *parent, Dependencies dependencies)
     setFont(QFont(QStringLiteral("Arial"), 9));
 
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(decoration());
+    Image1->setDrawing(&aboutDecoration);
     Image1->setScaledContents(true);
     Label1->setObjectName(QStringLiteral("Label1"));
     QFont nameFont = font();

@@ -8,6 +8,7 @@
 
 class BlueLinkLabel;
 class BodyFetch;
+class DrawnPicture;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -50,7 +51,7 @@ private:
     Dependencies m_dependencies;
     BodyFetch *m_versionCheck;
 
-    QLabel *Image1;
+    DrawnPicture *Image1;
     QLabel *Label1;
     QLabel *Label2;
     QLabel *Label666;

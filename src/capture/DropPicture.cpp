@@ -2,7 +2,7 @@
 
 #include <QDropEvent>
 
-DropPicture::DropPicture(QWidget *parent) : QLabel(parent)
+DropPicture::DropPicture(QWidget *parent) : DrawnPicture(parent)
 {
     setAcceptDrops(true);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -11,7 +11,8 @@ DropPicture::DropPicture(QWidget *parent) : QLabel(parent)
 
 void DropPicture::showPicture(StockPicture picture)
 {
-    setPixmap(stockPicture(picture));
+    setDrawing(
+        [picture](qreal devicePixelRatio) { return stockPicture(picture, devicePixelRatio); });
 }
 
 // Every drag is welcome: what a drop offers is only looked at when it lands.

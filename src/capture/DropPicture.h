@@ -1,13 +1,12 @@
 #pragma once
 
+#include "DrawnPicture.h"
 #include "StockPicture.h"
-
-#include <QLabel>
 
 class QMimeData;
 
 // The picture that fills the floating window, shows the stock pictures and takes drops.
-class DropPicture final : public QLabel
+class DropPicture final : public DrawnPicture
 {
     Q_OBJECT
 

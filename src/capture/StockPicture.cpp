@@ -68,9 +68,11 @@ void drawThumbsUp(QPainter &painter)
 
 } // namespace
 
-QPixmap stockPicture(StockPicture picture)
+QPixmap stockPicture(StockPicture picture, qreal devicePixelRatio)
 {
-    QPixmap pixmap(side, side);
+    // drawn in logical pixels: the painter scales them to the device pixels
+    QPixmap pixmap(QSize(side, side) * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
     pixmap.fill(Qt::white);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -103,7 +103,8 @@ void AboutWindowTest::showsTextsAndPlaces()
     QCOMPARE(text(m_window, "Labelx"), QStringLiteral("FAQ"));
     QCOMPARE(updaterButton(m_window)->text(), QStringLiteral("Clike here kestrup"));
     QCOMPARE(
-        m_window->findChild<QLabel *>(QStringLiteral("Image1"))->pixmap().size(), QSize(48, 48));
+        m_window->findChild<QLabel *>(QStringLiteral("Image1"))->pixmap().deviceIndependentSize(),
+        QSizeF(48, 48));
     // Before the check: no result yet and the updater can be started.
     QCOMPARE(text(m_window, "Label666"), QString());
     QVERIFY(updaterButton(m_window)->isEnabled());

@@ -32,7 +32,7 @@ sign_tool=${5:-$root/build/bin/kestrup-sign}
 cp -r "$site" "$out"
 download=$out/version/download
 config=$download/config.txt
-IFS='|' read -r _ name _ <"$config"
+name=$(cut -d'|' -f2 "$config")
 if [[ -z $name || $name == .* || $name == */* || $name == *\\* || $name == *:* ]]; then
     echo "sign-site: '$name' is not a plain file name" >&2
     exit 1

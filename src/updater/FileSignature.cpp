@@ -84,27 +84,6 @@ std::optional<QByteArray> decode(const QByteArray &base64, qsizetype size)
     return result.decoded;
 }
 
-Verdict verify(const QString &path, const QByteArray &signature, const QByteArray &publicKey)
-{
-    if (publicKey.trimmed().isEmpty())
-        return Verdict::NoKey;
-    const auto key = decode(publicKey, crypto_sign_PUBLICKEYBYTES);
-    if (!key)
-        return Verdict::BadKey;
-    if (signature.trimmed().isEmpty())
-        return Verdict::NoSignature;
-    const auto rawSignature = decode(signature, crypto_sign_BYTES);
-    if (!rawSignature || !ready())
-        return Verdict::BadSignature;
-    const MappedFile file(path);
-    if (!file.readable())
-        return Verdict::Unreadable;
-    return crypto_sign_verify_detached(bytes(*rawSignature), file.data(), file.size(), bytes(*key))
-            == 0
-        ? Verdict::Good
-        : Verdict::BadSignature;
-}
-
 KeyPair generate()
 {
     if (!ready())
@@ -121,18 +100,34 @@ QByteArray publicKeyOf(const QByteArray &privateKey)
     return Expanded(privateKey).publicKey;
 }
 
-std::optional<QByteArray> sign(const QString &path, const QByteArray &privateKey)
+QByteArray sign(const QByteArray &message, const QByteArray &privateKey)
 {
     if (privateKey.size() != crypto_sign_SEEDBYTES || !ready())
-        return std::nullopt;
-    const MappedFile file(path);
-    if (!file.readable())
-        return std::nullopt;
+        return {};
     const Expanded keys(privateKey);
     QByteArray signature(crypto_sign_BYTES, Qt::Uninitialized);
-    crypto_sign_detached(reinterpret_cast<unsigned char *>(signature.data()), nullptr, file.data(),
-        file.size(), bytes(keys.secretKey));
+    crypto_sign_detached(reinterpret_cast<unsigned char *>(signature.data()), nullptr,
+        bytes(message), std::size_t(message.size()), bytes(keys.secretKey));
     return signature;
+}
+
+bool verify(const QByteArray &message, const QByteArray &signature, const QByteArray &publicKey)
+{
+    return signature.size() == crypto_sign_BYTES && publicKey.size() == crypto_sign_PUBLICKEYBYTES
+        && ready()
+        && crypto_sign_verify_detached(
+               bytes(signature), bytes(message), std::size_t(message.size()), bytes(publicKey))
+        == 0;
+}
+
+std::optional<QByteArray> sha256(const QString &path)
+{
+    const MappedFile file(path);
+    if (!file.readable() || !ready())
+        return std::nullopt;
+    QByteArray digest(crypto_hash_sha256_BYTES, Qt::Uninitialized);
+    crypto_hash_sha256(reinterpret_cast<unsigned char *>(digest.data()), file.data(), file.size());
+    return digest;
 }
 
 } // namespace FileSignature

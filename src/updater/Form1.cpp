@@ -9,9 +9,11 @@
 #include "SetTopAlpha.h"
 #include "Twips.h"
 #include "UpdateConfig.h"
+#include "UpdateOffer.h"
 #include "WinHttpDown.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -22,6 +24,14 @@
 #include <QWindow>
 
 namespace {
+
+// Beside the configuration file, as the maker's kestrup-sign writes it.
+QUrl signatureUrl(const QUrl &configUrl)
+{
+    QUrl url = configUrl;
+    url.setPath(configUrl.path() + QStringLiteral(".sig"));
+    return url;
+}
 
 QPixmap backgroundPicture(QSize size)
 {
@@ -86,40 +96,13 @@ QLabel *labelWithBackground(QWidget *parent, const QColor &colour)
     return label;
 }
 
-// Why a complete download was not started, in the window's main text.
-QString refusal(FileSignature::Verdict verdict, const QString &path)
-{
-    switch (verdict) {
-    case FileSignature::Verdict::NoKey:
-        return Form1::tr("The download is complete, but this updater was built without the "
-                         "maker's key, so it starts nothing it downloaded. The file is %1")
-            .arg(path);
-    case FileSignature::Verdict::BadKey:
-        return Form1::tr("The download is complete, but the maker's key built into this "
-                         "updater is not valid, so the file was not started: %1")
-            .arg(path);
-    case FileSignature::Verdict::NoSignature:
-        return Form1::tr("The download is complete, but the maker's configuration carries no "
-                         "signature for it, so the file was not started: %1")
-            .arg(path);
-    case FileSignature::Verdict::BadSignature:
-        return Form1::tr("The downloaded file does not match the maker's signature: it may "
-                         "have been changed on the way, so it was not started: %1")
-            .arg(path);
-    case FileSignature::Verdict::Unreadable:
-    case FileSignature::Verdict::Good:
-        break;
-    }
-    return Form1::tr("The downloaded file cannot be read, so it was not started: %1").arg(path);
-}
-
 } // namespace
 
 Form1::Dependencies Form1::Dependencies::real()
 {
     return { MakerSite::url(QStringLiteral("/version/download/config.txt")),
         BodyFetch::defaultTimeout, programOrUserFolder(QStandardPaths::DownloadLocation),
-        QByteArray(BuildInfo::publicKey),
+        QByteArray(BuildInfo::publicKey), QString::fromLatin1(BuildInfo::version),
         [](const QString &program) { return QProcess::startDetached(program, {}); } };
 }
 
@@ -155,6 +138,7 @@ Form1::Form1(Dependencies dependencies, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
     , m_dependencies(std::move(dependencies))
     , m_configFetch(new BodyFetch(m_dependencies.configUrl, this))
+    , m_signatureFetch(new BodyFetch(signatureUrl(m_dependencies.configUrl), this))
     , m_download(new WinHttpDown(this))
     , m_background(new QLabel(this))
     , m_mainText(plainLabel(this))
@@ -198,6 +182,12 @@ Form1::Form1(Dependencies dependencies, QWidget *parent)
 
     connect(m_configFetch, &BodyFetch::fetched, this, &Form1::applyConfiguration);
     connect(m_configFetch, &BodyFetch::failed, this, &Form1::configurationFailed);
+    connect(m_signatureFetch, &BodyFetch::fetched, this, &Form1::checkOffer);
+    connect(m_signatureFetch, &BodyFetch::failed, this, [this](const QString &reason) {
+        refuseOffer(tr("Could not fetch the maker's signature of the update from %1: %2. No "
+                       "update is offered.")
+                        .arg(signatureUrl(m_dependencies.configUrl).toString(), reason));
+    });
     connect(m_update, &QPushButton::clicked, this, &Form1::startDownload);
     connect(m_pause, &QPushButton::clicked, m_download, &WinHttpDown::GetPause);
     connect(m_stop, &QPushButton::clicked, m_download, &WinHttpDown::GetStop);
@@ -206,6 +196,8 @@ Form1::Form1(Dependencies dependencies, QWidget *parent)
 
     m_configFetch->setTimeout(m_dependencies.timeout);
     m_configFetch->setMaximumSize(UpdateConfig::maximumSize);
+    m_signatureFetch->setTimeout(m_dependencies.timeout);
+    m_signatureFetch->setMaximumSize(ReleaseSignature::maximumSize);
     m_configTimer->setInterval(500);
     connect(m_configTimer, &QTimer::timeout, this, &Form1::fetchConfiguration);
     m_configTimer->start();
@@ -254,25 +246,39 @@ void Form1::fetchConfiguration()
 
 void Form1::applyConfiguration(const QByteArray &body)
 {
-    const UpdateConfig config = UpdateConfig::parse(body);
-    m_mainText->setText(config.mainText);
-    m_downloadAddress = config.downloadAddress;
-    if (config.fileName)
-        m_fileName = *config.fileName;
-    if (config.title)
-        m_title->setText(*config.title);
-    if (config.sizeText)
-        m_sizeText->setText(*config.sizeText);
-    if (config.signature)
-        m_signature = *config.signature;
+    m_configBody = body;
+    m_signatureFetch->start();
+}
+
+void Form1::checkOffer(const QByteArray &signatureFile)
+{
+    const auto checked = UpdateOffer::check(
+        m_configBody, signatureFile, m_dependencies.publicKey, m_dependencies.version);
+    if (const auto *reason = std::get_if<QString>(&checked)) {
+        refuseOffer(*reason);
+        return;
+    }
+    const auto &offer = std::get<UpdateOffer>(checked);
+    m_release = offer.release;
+    m_mainText->setText(offer.config.mainText);
+    m_downloadAddress = offer.config.downloadAddress;
+    m_fileName = offer.config.fileName.value_or(QString());
+    m_title->setText(offer.config.title.value_or(QString()));
+    m_sizeText->setText(offer.config.sizeText.value_or(QString()));
+    configured();
+}
+
+void Form1::refuseOffer(const QString &reason)
+{
+    m_mainText->setText(reason);
+    m_update->setEnabled(false);
     configured();
 }
 
 void Form1::configurationFailed(const QString &reason)
 {
-    m_mainText->setText(tr("Could not fetch the update's description from %1: %2.")
-                            .arg(m_dependencies.configUrl.toString(), reason));
-    configured();
+    refuseOffer(tr("Could not fetch the update's description from %1: %2.")
+                    .arg(m_dependencies.configUrl.toString(), reason));
 }
 
 void Form1::configured()
@@ -294,9 +300,11 @@ void Form1::startDownload()
         choosePath();
         return;
     }
-    if (!isPlainFileName(m_fileName))
+    // Nothing unsigned is downloaded.
+    if (!m_release)
         return;
     m_download->setFileName(m_savePath);
+    m_download->setExpectedSize(m_release->size);
     m_download->setUrl(m_downloadAddress);
     m_download->GetStart();
 }
@@ -336,16 +344,21 @@ void Form1::onStateChanged(int state)
 void Form1::startIfSigned()
 {
     const QString program = m_download->finalPath();
-    const FileSignature::Verdict verdict
-        = FileSignature::verify(program, m_signature, m_dependencies.publicKey);
-    if (verdict == FileSignature::Verdict::Good) {
+    const auto digest = FileSignature::sha256(program);
+    if (!digest) {
+        m_stateText
+            = tr("The downloaded file cannot be read, so it was not started: %1").arg(program);
+    } else if (QFileInfo(program).size() != m_release->size || *digest != m_release->sha256) {
+        m_stateText = tr("The downloaded file does not match the maker's signature: it may have "
+                         "been changed on the way, so it was not started: %1")
+                          .arg(program);
+    } else {
         // Nothing more is reported when the start fails: the window still closes.
         QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
         m_dependencies.startProgram(program);
         close();
         return;
     }
-    m_stateText = refusal(verdict, program);
     m_mainText->setText(m_stateText);
     showProgressTip();
 }

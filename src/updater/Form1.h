@@ -1,11 +1,14 @@
 #pragma once
 
+#include "ReleaseSignature.h"
+
 #include <QByteArray>
 #include <QUrl>
 #include <QWidget>
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 class BodyFetch;
 class ProgressBar;
@@ -15,9 +18,11 @@ class QTimer;
 class WinHttpDown;
 
 // The updater's one window: half a second after it appears it fetches the maker's
-// configuration file (download address, file name, three texts and the download's signature),
+// configuration file (download address, file name and three texts) and its signature file, and
+// shows the texts only when the maker's signature covers them and offers a newer version.
 // "Update" downloads that file into the updater's folder (see Dependencies) with pause, stop and
-// resume, and a complete download whose signature checks out is started before the window closes.
+// resume, and a complete download of the signed size and digest is started before the window
+// closes.
 class Form1 final : public QWidget
 {
     Q_OBJECT
@@ -33,6 +38,8 @@ public:
         QString folder;
         // The maker's Ed25519 public key as base64 text; empty when the build has none.
         QByteArray publicKey;
+        // The program's own version: only a newer one is an update.
+        QString version;
         // Starts a program without waiting for it; false when it could not be started.
         std::function<bool(const QString &program)> startProgram;
 
@@ -46,7 +53,6 @@ public:
     // The values that the window keeps out of sight.
     QString downloadAddress() const { return m_downloadAddress; }
     QString fileName() const { return m_fileName; }
-    QByteArray signature() const { return m_signature; }
     QString savePath() const { return m_savePath; }
     QString stateText() const { return m_stateText; }
     QString totalSizeText() const { return m_totalSize; }
@@ -66,6 +72,8 @@ private:
     void fetchConfiguration();
     void applyConfiguration(const QByteArray &body);
     void configurationFailed(const QString &reason);
+    void checkOffer(const QByteArray &signatureFile);
+    void refuseOffer(const QString &reason);
     void configured();
     void choosePath();
     void startDownload();
@@ -78,6 +86,7 @@ private:
 
     Dependencies m_dependencies;
     BodyFetch *m_configFetch;
+    BodyFetch *m_signatureFetch;
     WinHttpDown *m_download; // WinHttpDown1
 
     QLabel *m_background; // Image1
@@ -93,7 +102,9 @@ private:
 
     QString m_downloadAddress; // Text1
     QString m_fileName; // Text2
-    QByteArray m_signature;
+    QByteArray m_configBody;
+    // What the maker signed; nothing until the configuration's signature has checked out.
+    std::optional<ReleaseSignature::Release> m_release;
     QString m_savePath; // SavePath, shown in Label17
     QString m_stateText; // Label1
     QString m_totalSize; // Label9

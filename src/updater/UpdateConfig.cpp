@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 UpdateConfig UpdateConfig::parse(const QByteArray &body)
 {
     // Decoded whole before it is split: in GB18030 a "|" byte can be the second half of a
@@ -20,13 +22,15 @@ UpdateConfig UpdateConfig::parse(const QByteArray &body)
     if (fields.size() > 3)
         config.sizeText = fields[3];
     config.mainText = fields.size() > 4 ? fields[4] : text;
-    if (fields.size() > 5)
-        config.signature = fields[5].trimmed().toLatin1();
     return config;
 }
 
 bool isPlainFileName(const QString &name)
 {
-    return !name.isEmpty() && name != u'.' && name != QLatin1String("..") && !name.contains(u'\\')
-        && !name.contains(u'/') && !name.contains(u':');
+    const auto hidden = [](QChar c) {
+        return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;
+    };
+    return !name.isEmpty() && !name.startsWith(u'.') && !name.contains(u'\\')
+        && !name.contains(u'/') && !name.contains(u':')
+        && std::none_of(name.cbegin(), name.cend(), hidden);
 }

@@ -84,6 +84,12 @@ void WinHttpDown::GetStart()
         m_resumeOffset = QFileInfo(m_dataPath).size();
     else if (WorkFile::isTaken(m_dataPath) || WorkFile::isTaken(m_recordPath))
         ChooseWorkFiles();
+    // More than the whole cannot be the start of it.
+    if (m_expectedSize >= 0 && m_resumeOffset > m_expectedSize) {
+        QFile::remove(m_recordPath);
+        QFile::remove(m_dataPath);
+        m_resumeOffset = 0;
+    }
     sendRequest();
 }
 
@@ -186,6 +192,10 @@ void WinHttpDown::OnResponseStart()
             restartOrEnd();
             return;
         }
+        if (range->size >= 0 && m_expectedSize >= 0 && range->size != m_expectedSize) {
+            refuseSize(range->size);
+            return;
+        }
         break;
     }
     case 416: {
@@ -207,7 +217,15 @@ void WinHttpDown::OnResponseStart()
                     m_reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray())));
         return;
     }
-    m_totalSize = m_resumeOffset + (m_contentLength >= 0 ? m_contentLength : 1);
+    // Refused before a byte is written: a body of another size is not the signed file.
+    if (m_expectedSize >= 0 && m_contentLength >= 0
+        && m_resumeOffset + m_contentLength != m_expectedSize) {
+        refuseSize(m_resumeOffset + m_contentLength);
+        return;
+    }
+    m_totalSize = m_expectedSize >= 0
+        ? m_expectedSize
+        : m_resumeOffset + (m_contentLength >= 0 ? m_contentLength : 1);
 
     if (!openWorkFiles(restart)) {
         end(SavePathError, tr("%1 cannot be written.").arg(m_dataPath));
@@ -240,7 +258,10 @@ void WinHttpDown::OnResponseDataAvailable()
 {
     if (!m_running || !responseStarted() || !m_dataFile.isOpen())
         return;
-    const QByteArray chunk = m_reply->readAll();
+    QByteArray chunk = m_reply->readAll();
+    // Reading stops at the expected size, however much more the server sends.
+    if (m_expectedSize >= 0)
+        chunk.truncate(m_expectedSize - m_resumeOffset - m_receivedBytes);
     if (chunk.isEmpty())
         return;
     if (m_dataFile.write(chunk) != chunk.size()) {
@@ -259,6 +280,10 @@ void WinHttpDown::OnResponseDataAvailable()
     const double speed = elapsed > 0 ? double(m_receivedBytes) / elapsed : 0.0;
     emit HttpState(
         FormatByteSize(m_totalSize), percent, FormatByteSize(qint64(speed)), FormatByteSize(done));
+    if (m_running && m_reply && done == m_expectedSize) {
+        release();
+        finish();
+    }
 }
 
 void WinHttpDown::OnResponseFinished()
@@ -274,8 +299,12 @@ void WinHttpDown::OnResponseFinished()
     OnResponseDataAvailable();
     if (!m_running || !m_reply)
         return;
-    // A connection closed before the announced length is a lost connection, not the end.
-    if (m_contentLength >= 0 && m_receivedBytes < m_contentLength) {
+    // A connection closed before the announced or expected length is a lost connection, not
+    // the end.
+    const qint64 wanted = m_contentLength >= 0 ? m_contentLength
+        : m_expectedSize >= 0                  ? m_expectedSize - m_resumeOffset
+                                               : -1;
+    if (m_receivedBytes < wanted) {
         end(Aborted, tr("The connection ended before the whole file had come."));
         return;
     }
@@ -296,6 +325,14 @@ void WinHttpDown::OnError()
 QString WinHttpDown::lostConnection() const
 {
     return m_reply ? m_reply->errorString() + u'.' : QString();
+}
+
+void WinHttpDown::refuseSize(qint64 announced)
+{
+    end(ConnectFailed,
+        tr("The server announces %1 bytes, but the file has %2.")
+            .arg(announced)
+            .arg(m_expectedSize));
 }
 
 void WinHttpDown::restartOrEnd()

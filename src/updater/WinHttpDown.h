@@ -43,6 +43,10 @@ public:
     void setFileName(const QString &fileName) { m_fileName = fileName; }
     QString url() const { return m_url; }
     void setUrl(const QString &url) { m_url = url; }
+    // The file's exact size when it is known beforehand (-1 when not): a reply that announces
+    // another size is refused before a byte is written, reading stops there, and the progress
+    // counts against it.
+    void setExpectedSize(qint64 bytes) { m_expectedSize = bytes; }
 
     // Ignored while running.
     void GetStart();
@@ -82,6 +86,7 @@ private:
     // A resume that the server answered for another file starts anew from 0; any other
     // unusable answer ends the transfer.
     void restartOrEnd();
+    void refuseSize(qint64 announced);
     void OnResponseStart();
     void OnResponseDataAvailable();
     void OnResponseFinished();
@@ -97,6 +102,7 @@ private:
 
     QString m_fileName;
     QString m_url;
+    qint64 m_expectedSize = -1;
 
     QNetworkAccessManager *m_network;
     QPointer<QNetworkReply> m_reply;

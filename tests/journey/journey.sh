@@ -288,18 +288,19 @@ count_is() {
 # --- the site
 
 serve_site() {
-    cp -r "$root/site" "$site"
-    local download=$site/version/download/tolvane-download-setup.sh
+    local source=$work/site-source
+    cp -r "$root/site" "$source"
+    local download=$source/version/download/tolvane-download-setup.sh
     # a program that leaves a marker, padded to several MiB so that its download lasts
     {
         printf '#!/bin/sh\necho "$0" >"%s"\nexit 0\n' "$work/update-ran"
         head -c 4718592 /dev/urandom | base64
     } >"$download"
     download_size=$(stat -c %s "$download")
-    local config=$site/version/download/config.txt
-    sed -i "s|^[^|]*|$site_url/version/download/tolvane-download-setup.sh|" "$config"
-    printf 'v1.1' >"$site/version/download/new.txt"
-    "$root/scripts/sign-site.sh" "$key" "$site" "$bin/kestrup-sign" >/dev/null
+    sed -i "s|^[^|]*|$site_url/version/download/tolvane-download-setup.sh|" \
+        "$source/version/download/config.txt"
+    # release 1.1 of programs built as 1.0, signed into the served copy
+    "$root/scripts/sign-site.sh" "$key" 1.1 "$site" "$source" "$bin/kestrup-sign" >/dev/null
     # half a MiB a second: a download of about twelve seconds that can be watched and cut, even
     # where reading the bar off the display takes seconds on a busy machine
     TOLVANE_SITE_KBYTES_PER_SECOND=512 "$root/scripts/serve-site.sh" start "$port" "$site" >/dev/null

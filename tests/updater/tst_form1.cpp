@@ -4,9 +4,11 @@
 #include "Form1.h"
 #include "MiniHttpServer.h"
 #include "ProgressBar.h"
+#include "ReleaseSignature.h"
 #include "TestFiles.h"
 #include "WinHttpDown.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QStringEncoder>
@@ -22,8 +24,33 @@ namespace {
 const QString configPath = QStringLiteral("/version/download/config.txt");
 const QByteArray payload = QByteArray("#!/bin/sh\necho updated\n").repeated(200);
 
-// A window whose configuration and download come from a test server, and whose program
-// starts are only recorded.
+// The maker of these tests: a key made for the run.
+const FileSignature::KeyPair &makerKeys()
+{
+    static const FileSignature::KeyPair keys = FileSignature::generate();
+    return keys;
+}
+
+QByteArray makerPublicKey()
+{
+    return makerKeys().publicKey.toBase64();
+}
+
+// The signature file of a release of this download, as kestrup-sign makes it.
+QByteArray signatureFile(const QByteArray &config, const QByteArray &download,
+    const QString &version = QStringLiteral("1.1"),
+    const QByteArray &privateKey = makerKeys().privateKey)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("download"));
+    TestFiles::write(path, download);
+    const ReleaseSignature::Release release{ version, download.size(),
+        FileSignature::sha256(path).value_or(QByteArray()) };
+    return ReleaseSignature::make(config, release, privateKey);
+}
+
+// A window of version 1.0 whose configuration and download come from a test server, and whose
+// program starts are only recorded.
 struct Updater
 {
     QTemporaryDir folder;
@@ -31,20 +58,27 @@ struct Updater
     QStringList started;
     Form1 *window = nullptr;
 
-    explicit Updater(const QByteArray &config, const QByteArray &publicKey = {})
+    explicit Updater(const QByteArray &config, const QByteArray &publicKey = makerPublicKey())
     {
-        server.serve(configPath, { .body = config });
-        window = new Form1(
-            { server.url(configPath), 3s, folder.path(), publicKey, [this](const QString &program) {
-                 started.append(program);
-                 return true;
-             } });
+        serveConfig(config);
+        window = new Form1({ server.url(configPath), 3s, folder.path(), publicKey,
+            QStringLiteral("1.0"), [this](const QString &program) {
+                started.append(program);
+                return true;
+            } });
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         window->show();
     }
     ~Updater() { delete window; }
 
     QString url(const QString &path) const { return server.url(path).toString(); }
+    // The configuration with the maker's signature of it and of this download.
+    void serveConfig(const QByteArray &config, const QByteArray &download = payload)
+    {
+        server.serve(configPath, { .body = config });
+        server.serve(
+            configPath + QStringLiteral(".sig"), { .body = signatureFile(config, download) });
+    }
     QString text(const char *label) const
     {
         return window->findChild<QLabel *>(QLatin1String(label))->text();
@@ -71,7 +105,6 @@ class tst_Form1 final : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void configurationFillsTheWindow();
     void configurationEdgeCases_data();
     void configurationEdgeCases();
@@ -83,8 +116,8 @@ private slots:
     void updateBeforeTheConfigurationOnlySetsThePath();
     void unsafeNamesDownloadNothing_data();
     void unsafeNamesDownloadNothing();
-    void signatureDecidesTheStart_data();
-    void signatureDecidesTheStart();
+    void attacks_data();
+    void attacks();
     void takenNameStartsTheFileThatWasMade();
     void pauseAndResumeFromTheButtons();
     void stopShowsItsText();
@@ -95,28 +128,12 @@ private slots:
     void stateTexts_data();
     void stateTexts();
     void buildSettingReachesTheWindow();
-
-private:
-    FileSignature::KeyPair m_keys;
-    QByteArray m_signature;
 };
-
-void tst_Form1::initTestCase()
-{
-    m_keys = FileSignature::generate();
-    QCOMPARE(m_keys.publicKey.size(), 32);
-    QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("payload"));
-    QVERIFY(TestFiles::write(file, payload));
-    const auto signature = FileSignature::sign(file, m_keys.privateKey);
-    QVERIFY(signature);
-    m_signature = signature->toBase64();
-}
 
 void tst_Form1::configurationFillsTheWindow()
 {
     Updater updater(config(QStringLiteral("http://example.invalid/setup.sh"),
-        "setup.sh|V 1.1|165 bytes|New version|" + m_signature + "\r\n"));
+        "setup.sh|V 1.1|165 bytes|New version|older signature field\r\n"));
     QVERIFY(updater.text("v").isEmpty());
     QVERIFY(updater.configured());
     QCOMPARE(updater.text("v"), QStringLiteral("New version"));
@@ -124,7 +141,6 @@ void tst_Form1::configurationFillsTheWindow()
     QCOMPARE(updater.text("size"), QStringLiteral("165 bytes"));
     QCOMPARE(updater.window->downloadAddress(), QStringLiteral("http://example.invalid/setup.sh"));
     QCOMPARE(updater.window->fileName(), QStringLiteral("setup.sh"));
-    QCOMPARE(updater.window->signature(), m_signature);
     QCOMPARE(updater.window->savePath(), updater.folder.filePath(QStringLiteral("setup.sh")));
     QVERIFY(updater.window->windowFlags() & Qt::WindowStaysOnTopHint);
     QCOMPARE(updater.server.requestCount(configPath), 1);
@@ -141,10 +157,20 @@ void tst_Form1::configurationEdgeCases_data()
     QTest::addColumn<QString>("v");
     QTest::addColumn<QString>("shuoming");
     QTest::addColumn<QString>("savedAs");
-    QTest::newRow("two fields: v keeps the whole text")
-        << 200 << QByteArray("http://x/a.sh|a.sh") << "http://x/a.sh|a.sh"
+    // Signed, but kestrup acts only on all five fields.
+    QTest::newRow("two fields") << 200 << QByteArray("http://x/a.sh|a.sh")
+                                << "The maker's description of the update lacks"
+                                << ""
+                                << "";
+    QTest::newRow("hidden file name")
+        << 200 << QByteArray("u|.bashrc|t|s|main") << "is not a plain file name"
         << ""
-        << "a.sh";
+        << "";
+    QTest::newRow("right-to-left override in the name")
+        << 200 << QString::fromUtf8("u|evil\u202Ehs.txt|t|s|main").toUtf8()
+        << "is not a plain file name"
+        << ""
+        << "";
     QTest::newRow("fields after the sixth are ignored")
         << 200 << QByteArray("u|b.sh|t|s|main|sig|more") << "main"
         << "t"
@@ -163,9 +189,10 @@ void tst_Form1::configurationEdgeCases()
     QFETCH(QString, shuoming);
     QFETCH(QString, savedAs);
     Updater updater(body);
+    updater.serveConfig(body);
     updater.server.serve(configPath, { .body = body, .status = status });
     QVERIFY(updater.configured());
-    QVERIFY2(updater.text("v").startsWith(v), qPrintable(updater.text("v")));
+    QVERIFY2(updater.text("v").contains(v), qPrintable(updater.text("v")));
     QCOMPARE(updater.text("shuoming"), shuoming);
     QCOMPARE(updater.window->savePath(), updater.folder.path() + u'/' + savedAs);
 }
@@ -257,8 +284,7 @@ void tst_Form1::unsafeNamesDownloadNothing()
 {
     QFETCH(QByteArray, name);
     Updater updater("");
-    updater.server.serve(
-        configPath, { .body = config(updater.url(QStringLiteral("/setup.sh")), name + "|t|s|v") });
+    updater.serveConfig(config(updater.url(QStringLiteral("/setup.sh")), name + "|t|s|v"));
     updater.server.serve(QStringLiteral("/setup.sh"), { .body = payload });
     QVERIFY(updater.configured());
     updater.click("Command1");
@@ -268,80 +294,115 @@ void tst_Form1::unsafeNamesDownloadNothing()
     QVERIFY(!updater.window->download()->isRunning());
 }
 
-void tst_Form1::signatureDecidesTheStart_data()
+void tst_Form1::attacks_data()
 {
-    QTest::addColumn<QByteArray>("served");
-    QTest::addColumn<QByteArray>("signatureField");
-    // Which key the window holds: "right", "other", "none" or "broken".
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<QString>("reason");
+    using R = MiniHttpServer::Resource;
+    // What the network serves: the download, and what it does to the signed configuration.
+    QTest::addColumn<R>("download");
+    // "" the genuine files; "config" a byte of config.txt changed after signing; "nosig" no
+    // signature file; "garbage" a signature file of another form; "otherkey" signed with a key
+    // that is not the maker's; "nokey" an updater built without a key.
+    QTest::addColumn<QString>("tamper");
+    QTest::addColumn<QString>("version");
+    // Part of the main text afterwards; empty when the download was started.
+    QTest::addColumn<QString>("shown");
 
     QByteArray changed = payload;
     changed[10] = char(changed[10] ^ 1);
-    QTest::newRow("good signature") << payload << QByteArray("|sig") << "right"
-                                    << "";
-    QTest::newRow("a changed byte") << changed << QByteArray("|sig") << "right"
-                                    << "does not match";
-    QTest::newRow("no signature field") << payload << QByteArray() << "right"
-                                        << "no signature";
-    QTest::newRow("empty signature field") << payload << QByteArray("|\r\n") << "right"
-                                           << "no signature";
-    QTest::newRow("signature not base64") << payload << QByteArray("|not a signature") << "right"
-                                          << "does not match";
-    QTest::newRow("wrong key") << payload << QByteArray("|sig") << "other"
-                               << "does not match";
-    QTest::newRow("no key in the build") << payload << QByteArray("|sig") << "none"
-                                         << "without the maker's key";
-    QTest::newRow("broken key") << payload << QByteArray("|sig") << "broken"
-                                << "not valid";
+    const R genuine{ .body = payload };
+    QTest::newRow("genuine release") << genuine << ""
+                                     << "1.1"
+                                     << "";
+    QTest::newRow("rollback: an older release, genuinely signed")
+        << genuine << ""
+        << "0.9"
+        << "not newer than this program's 1.0";
+    QTest::newRow("replay of this program's own version") << genuine << ""
+                                                          << "1.0"
+                                                          << "not newer than this program's 1.0";
+    QTest::newRow("configuration changed after signing") << genuine << "config"
+                                                         << "1.1"
+                                                         << "does not match the maker's signature";
+    QTest::newRow("unsigned configuration") << genuine << "nosig"
+                                            << "1.1"
+                                            << "Could not fetch the maker's signature";
+    QTest::newRow("signature file of another form") << genuine << "garbage"
+                                                    << "1.1"
+                                                    << "not one that the maker made";
+    QTest::newRow("signed with another key") << genuine << "otherkey"
+                                             << "1.1"
+                                             << "does not match the maker's signature";
+    QTest::newRow("updater built without a key") << genuine << "nokey"
+                                                 << "1.1"
+                                                 << "without the maker's key";
+    QTest::newRow("changed download byte") << R{ .body = changed } << ""
+                                           << "1.1"
+                                           << "does not match the maker's signature";
+    // Reading stops at the signed size: the file is the signed one, the rest never lands.
+    QTest::newRow("endless body without a Content-Length")
+        << R{ .body = payload, .noContentLength = true, .endless = true } << ""
+        << "1.1"
+        << "";
+    QTest::newRow("endless body with a lying Content-Length")
+        << R{ .body = payload, .endless = true, .announcedLength = qint64(1) << 40 } << ""
+        << "1.1"
+        << "announces 1099511627776 bytes";
+    QTest::newRow("Content-Length shorter than signed") << R{ .body = payload.chopped(1) } << ""
+                                                        << "1.1"
+                                                        << "announces";
+    QTest::newRow("cut short without a Content-Length")
+        << R{ .body = payload, .cutAfter = 100, .noContentLength = true } << ""
+        << "1.1"
+        << "下载被终止...";
 }
 
-void tst_Form1::signatureDecidesTheStart()
+void tst_Form1::attacks()
 {
-    QFETCH(QByteArray, served);
-    QFETCH(QByteArray, signatureField);
-    QFETCH(QString, key);
-    QFETCH(QString, reason);
+    QFETCH(MiniHttpServer::Resource, download);
+    QFETCH(QString, tamper);
+    QFETCH(QString, version);
+    QFETCH(QString, shown);
 
-    const QByteArray publicKey = key == u"right" ? m_keys.publicKey.toBase64()
-        : key == u"other"                        ? FileSignature::generate().publicKey.toBase64()
-        : key == u"broken"                       ? QByteArray("c2hvcnQ=")
-                                                 : QByteArray();
+    const QByteArray publicKey = tamper == u"nokey" ? QByteArray() : makerPublicKey();
     Updater updater("", publicKey);
-    updater.server.serve(QStringLiteral("/setup.sh"), { .body = served });
-    QByteArray field = signatureField;
-    field.replace("sig", m_signature);
-    updater.server.serve(configPath,
-        { .body
-            = config(updater.url(QStringLiteral("/setup.sh")), "setup.sh|t|s|Update") + field });
+    updater.server.serve(QStringLiteral("/setup.sh"), download);
+    const QByteArray text = config(updater.url(QStringLiteral("/setup.sh")), "setup.sh|t|s|Update");
+    QByteArray signature = signatureFile(text, payload, version);
+    if (tamper == u"otherkey")
+        signature = signatureFile(text, payload, version, FileSignature::generate().privateKey);
+    if (tamper == u"garbage")
+        signature = "kestrup release 1\nversion 1.1\n";
+    updater.server.serve(configPath, { .body = tamper == u"config" ? text + ' ' : text });
+    updater.server.serve(configPath + QStringLiteral(".sig"),
+        { .body = signature, .status = tamper == u"nosig" ? 404 : 200 });
     QVERIFY(updater.configured());
 
     updater.click("Command1");
+    QTest::qWait(100);
     QVERIFY(QTest::qWaitFor([&] { return !updater.window->download()->isRunning(); }, 5000));
     const QString path = updater.folder.filePath(QStringLiteral("setup.sh"));
-    QCOMPARE(TestFiles::read(path), served);
-    if (reason.isEmpty()) {
+    if (shown.isEmpty()) {
         QCOMPARE(updater.started, QStringList{ path });
+        QCOMPARE(TestFiles::read(path), payload);
         QVERIFY(QFile::permissions(path) & QFile::ExeOwner);
         QVERIFY(!updater.window->isVisible());
-        QCOMPARE(updater.window->stateText(), QStringLiteral("下载完毕"));
     } else {
         QVERIFY(updater.started.isEmpty());
         QVERIFY(
             !(QFile::permissions(path) & (QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther)));
         QVERIFY(updater.window->isVisible());
-        QVERIFY2(updater.text("v").contains(reason), qPrintable(updater.text("v")));
-        QCOMPARE(updater.window->stateText(), updater.text("v"));
+        QVERIFY2(updater.text("v").contains(shown), qPrintable(updater.text("v")));
     }
+    // Nothing larger than the signed file was ever written.
+    for (const QFileInfo &file : QDir(updater.folder.path()).entryInfoList(QDir::Files))
+        QVERIFY2(file.size() <= payload.size(), qPrintable(file.fileName()));
 }
 
 void tst_Form1::takenNameStartsTheFileThatWasMade()
 {
-    Updater updater("", m_keys.publicKey.toBase64());
+    Updater updater("");
     updater.server.serve(QStringLiteral("/setup.sh"), { .body = payload });
-    updater.server.serve(configPath,
-        { .body
-            = config(updater.url(QStringLiteral("/setup.sh")), "setup.sh|t|s|v|") + m_signature });
+    updater.serveConfig(config(updater.url(QStringLiteral("/setup.sh")), "setup.sh|t|s|v"));
     QVERIFY(TestFiles::write(updater.folder.filePath(QStringLiteral("setup.sh")), "old"));
     QVERIFY(updater.configured());
     updater.click("Command1");
@@ -352,12 +413,10 @@ void tst_Form1::takenNameStartsTheFileThatWasMade()
 
 void tst_Form1::pauseAndResumeFromTheButtons()
 {
-    Updater updater("", m_keys.publicKey.toBase64());
+    Updater updater("");
     updater.server.serve(QStringLiteral("/setup.sh"),
         { .body = payload, .trickleBytes = 200, .trickleIntervalMs = 100 });
-    updater.server.serve(configPath,
-        { .body
-            = config(updater.url(QStringLiteral("/setup.sh")), "setup.sh|t|s|v|") + m_signature });
+    updater.serveConfig(config(updater.url(QStringLiteral("/setup.sh")), "setup.sh|t|s|v"));
     QVERIFY(updater.configured());
     auto *bar = updater.window->findChild<ProgressBar *>(QStringLiteral("ProgressBar1"));
 
@@ -385,8 +444,7 @@ void tst_Form1::stopShowsItsText()
     Updater updater("");
     updater.server.serve(QStringLiteral("/setup.sh"),
         { .body = payload, .trickleBytes = 200, .trickleIntervalMs = 100 });
-    updater.server.serve(
-        configPath, { .body = config(updater.url(QStringLiteral("/setup.sh")), "setup.sh|t|s|v") });
+    updater.serveConfig(config(updater.url(QStringLiteral("/setup.sh")), "setup.sh|t|s|v"));
     QVERIFY(updater.configured());
     updater.click("Command1");
     QTRY_VERIFY_WITH_TIMEOUT(!updater.window->doneText().isEmpty(), 5000);
@@ -424,7 +482,7 @@ void tst_Form1::failuresAreShown()
     updater.server.serve(QStringLiteral("/setup.sh"), resource);
     const QString address = fault == u"address" ? QStringLiteral("http://")
                                                 : updater.url(QStringLiteral("/setup.sh"));
-    updater.server.serve(configPath, { .body = config(address, "setup.sh|t|s|v") });
+    updater.serveConfig(config(address, "setup.sh|t|s|v"));
     QVERIFY(updater.configured());
     if (fault == u"folder")
         QVERIFY(updater.folder.remove());
@@ -440,8 +498,7 @@ void tst_Form1::slowTransferShowsStateAndSpeed()
     Updater updater("");
     updater.server.serve(QStringLiteral("/setup.sh"),
         { .body = payload, .trickleBytes = 1, .trickleIntervalMs = 200 });
-    updater.server.serve(
-        configPath, { .body = config(updater.url(QStringLiteral("/setup.sh")), "setup.sh|t|s|v") });
+    updater.serveConfig(config(updater.url(QStringLiteral("/setup.sh")), "setup.sh|t|s|v"));
     QVERIFY(updater.configured());
     updater.click("Command1");
     QTRY_VERIFY_WITH_TIMEOUT(updater.text("v").contains(QStringLiteral("/s")), 5000);

@@ -1,4 +1,5 @@
 #include "FileSignature.h"
+#include "ReleaseSignature.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -37,13 +38,13 @@ class tst_KestrupSign final : public QObject
     Q_OBJECT
 
 private slots:
-    void keygenThenSignMakesWhatTheUpdaterAccepts();
+    void keygenThenReleaseMakesWhatTheUpdaterAccepts();
     void keygenNeverReplacesAKey();
     void mistakes_data();
     void mistakes();
 };
 
-void tst_KestrupSign::keygenThenSignMakesWhatTheUpdaterAccepts()
+void tst_KestrupSign::keygenThenReleaseMakesWhatTheUpdaterAccepts()
 {
     QTemporaryDir folder;
     const QString keyPath = folder.filePath(QStringLiteral("maker.key"));
@@ -60,14 +61,31 @@ void tst_KestrupSign::keygenThenSignMakesWhatTheUpdaterAccepts()
     QVERIFY(!keygen.err.contains(privateKey->toBase64()));
 
     const QString update = folder.filePath(QStringLiteral("setup.sh"));
-    QVERIFY(TestFiles::write(update, "#!/bin/sh\necho new\n"));
-    const Run sign = kestrupSign({ "sign", keyPath, update });
-    QCOMPARE(sign.exitCode, 0);
-    QVERIFY(!sign.out.contains(privateKey->toBase64()));
-    QCOMPARE(FileSignature::verify(update, sign.out, publicKey), FileSignature::Verdict::Good);
-    QVERIFY(TestFiles::write(update, "#!/bin/sh\necho NEW\n"));
-    QCOMPARE(
-        FileSignature::verify(update, sign.out, publicKey), FileSignature::Verdict::BadSignature);
+    const QByteArray download = "#!/bin/sh\necho new\n";
+    QVERIFY(TestFiles::write(update, download));
+    const QString configPath = folder.filePath(QStringLiteral("config.txt"));
+    const QByteArray config = "http://x/setup.sh|setup.sh|V 1.1|19 bytes|New";
+    QVERIFY(TestFiles::write(configPath, config));
+    const Run release = kestrupSign({ "release", keyPath, "1.1", configPath, update });
+    QCOMPARE(release.exitCode, 0);
+    QVERIFY(!release.out.contains(privateKey->toBase64()));
+    const QByteArray signatureFile = TestFiles::read(configPath + QStringLiteral(".sig"));
+    const auto checked = ReleaseSignature::check(config, signatureFile, publicKey);
+    QCOMPARE(checked.verdict, ReleaseSignature::Verdict::Good);
+    QCOMPARE(checked.release.version, QStringLiteral("1.1"));
+    QCOMPARE(checked.release.size, download.size());
+    QCOMPARE(checked.release.sha256, FileSignature::sha256(update).value());
+    // Every byte of the configuration is covered.
+    QCOMPARE(ReleaseSignature::check(config + ' ', signatureFile, publicKey).verdict,
+        ReleaseSignature::Verdict::BadSignature);
+    QCOMPARE(ReleaseSignature::check(
+                 config, signatureFile, FileSignature::generate().publicKey.toBase64())
+                 .verdict,
+        ReleaseSignature::Verdict::BadSignature);
+    QByteArray otherVersion = signatureFile;
+    otherVersion.replace("version 1.1", "version 9.1");
+    QCOMPARE(ReleaseSignature::check(config, otherVersion, publicKey).verdict,
+        ReleaseSignature::Verdict::BadSignature);
 }
 
 void tst_KestrupSign::keygenNeverReplacesAKey()
@@ -88,18 +106,33 @@ void tst_KestrupSign::mistakes_data()
     QTest::addColumn<int>("exitCode");
     QTest::newRow("no command") << QStringList() << 2;
     QTest::newRow("unknown command") << QStringList{ "verify", "a", "b" } << 2;
-    QTest::newRow("sign without a file") << QStringList{ "sign", "KEY" } << 2;
-    QTest::newRow("missing key file") << QStringList{ "sign", "NOKEY", "FILE" } << 1;
-    QTest::newRow("not a key") << QStringList{ "sign", "FILE", "FILE" } << 1;
-    QTest::newRow("missing file") << QStringList{ "sign", "KEY", "NOFILE" } << 1;
+    QTest::newRow("release without a file")
+        << QStringList{ "release", "KEY", "1.1", "CONFIG" } << 2;
+    QTest::newRow("the old sign command") << QStringList{ "sign", "KEY", "FILE" } << 2;
+    QTest::newRow("missing key file")
+        << QStringList{ "release", "NOKEY", "1.1", "CONFIG", "FILE" } << 1;
+    QTest::newRow("not a key") << QStringList{ "release", "FILE", "1.1", "CONFIG", "FILE" } << 1;
+    QTest::newRow("missing file") << QStringList{ "release", "KEY", "1.1", "CONFIG", "NOFILE" }
+                                  << 1;
+    QTest::newRow("missing configuration")
+        << QStringList{ "release", "KEY", "1.1", "NOCONFIG", "FILE" } << 1;
+    QTest::newRow("not a version")
+        << QStringList{ "release", "KEY", "v1.1 beta", "CONFIG", "FILE" } << 1;
+    QTest::newRow("configuration too large")
+        << QStringList{ "release", "KEY", "1.1", "BIGCONFIG", "FILE" } << 1;
     // Only a regular file is signed: these once signed as the empty message.
-    QTest::newRow("named pipe") << QStringList{ "sign", "KEY", "FIFO" } << 1;
-    QTest::newRow("device") << QStringList{ "sign", "KEY", "/dev/zero" } << 1;
-    QTest::newRow("folder") << QStringList{ "sign", "KEY", "DIR" } << 1;
+    QTest::newRow("named pipe") << QStringList{ "release", "KEY", "1.1", "CONFIG", "FIFO" } << 1;
+    QTest::newRow("device") << QStringList{ "release", "KEY", "1.1", "CONFIG", "/dev/zero" } << 1;
+    QTest::newRow("folder") << QStringList{ "release", "KEY", "1.1", "CONFIG", "DIR" } << 1;
+    QTest::newRow("configuration is a named pipe")
+        << QStringList{ "release", "KEY", "1.1", "FIFO", "FILE" } << 1;
     // A key that others can read is refused, as ssh refuses one.
-    QTest::newRow("key readable by others") << QStringList{ "sign", "OTHERSKEY", "FILE" } << 1;
-    QTest::newRow("key readable by the group") << QStringList{ "sign", "GROUPKEY", "FILE" } << 1;
-    QTest::newRow("key is a named pipe") << QStringList{ "sign", "FIFO", "FILE" } << 1;
+    QTest::newRow("key readable by others")
+        << QStringList{ "release", "OTHERSKEY", "1.1", "CONFIG", "FILE" } << 1;
+    QTest::newRow("key readable by the group")
+        << QStringList{ "release", "GROUPKEY", "1.1", "CONFIG", "FILE" } << 1;
+    QTest::newRow("key is a named pipe")
+        << QStringList{ "release", "FIFO", "1.1", "CONFIG", "FILE" } << 1;
 }
 
 void tst_KestrupSign::mistakes()
@@ -108,6 +141,9 @@ void tst_KestrupSign::mistakes()
     QFETCH(int, exitCode);
     QTemporaryDir folder;
     QVERIFY(TestFiles::write(folder.filePath(QStringLiteral("FILE")), "data"));
+    QVERIFY(TestFiles::write(folder.filePath(QStringLiteral("CONFIG")), "u|FILE|t|s|v"));
+    QVERIFY(
+        TestFiles::write(folder.filePath(QStringLiteral("BIGCONFIG")), QByteArray(65 * 1024, 'x')));
     QCOMPARE(kestrupSign({ "keygen", folder.filePath(QStringLiteral("KEY")) }).exitCode, 0);
     const QByteArray key = TestFiles::read(folder.filePath(QStringLiteral("KEY")));
     for (const auto &[name, mode] :
@@ -120,12 +156,14 @@ void tst_KestrupSign::mistakes()
         mkfifo(QFile::encodeName(folder.filePath(QStringLiteral("FIFO"))).constData(), 0600), 0);
     QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("DIR")));
     for (QString &argument : arguments)
-        if (argument.isUpper())
+        if (std::all_of(
+                argument.cbegin(), argument.cend(), [](QChar c) { return c >= u'A' && c <= u'Z'; }))
             argument = folder.filePath(argument);
     const Run run = kestrupSign(arguments);
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY(run.out.isEmpty());
     QVERIFY(!run.err.isEmpty());
+    QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("CONFIG.sig"))));
 }
 
 QTEST_GUILESS_MAIN(tst_KestrupSign)

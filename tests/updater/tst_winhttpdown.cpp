@@ -80,6 +80,8 @@ class tst_WinHttpDown final : public QObject
 private slots:
     void faults_data();
     void faults();
+    void expectedSize_data();
+    void expectedSize();
     void invalidAddressFailsAtOnce();
     void pauseThenResumeAsksForTheTail();
     void stopThenStartBeginsAnew();
@@ -192,6 +194,49 @@ void tst_WinHttpDown::faults()
         QVERIFY(!download.progress.isEmpty());
         QCOMPARE(download.progress.last().at(1).toFloat(), 100.0f);
     }
+}
+
+void tst_WinHttpDown::expectedSize_data()
+{
+    using R = MiniHttpServer::Resource;
+    QTest::addColumn<R>("resource");
+    QTest::addColumn<QList<int>>("codes");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QByteArray>("content");
+    const QStringList kept{ "setup.bin.dl", "setup.bin.dl.cfg" };
+    QTest::newRow("endless without a Content-Length: reading stops at the size")
+        << R{ .body = body, .noContentLength = true, .endless = true } << QList<int>{ 1, 2, 3, 9 }
+        << QStringList{ "setup.bin" } << body;
+    QTest::newRow("endless with a lying Content-Length: refused before a byte is written")
+        << R{ .body = body, .endless = true, .announcedLength = qint64(1) << 40 }
+        << QList<int>{ 1, 2, 7 } << QStringList() << QByteArray();
+    QTest::newRow("a shorter Content-Length")
+        << R{ .body = body.chopped(1) } << QList<int>{ 1, 2, 7 } << QStringList() << QByteArray();
+    QTest::newRow("cut short without a Content-Length")
+        << R{ .body = body, .cutAfter = 1000, .noContentLength = true } << QList<int>{ 1, 2, 3, 4 }
+        << kept << body.left(1000);
+}
+
+void tst_WinHttpDown::expectedSize()
+{
+    QFETCH(MiniHttpServer::Resource, resource);
+    QFETCH(QList<int>, codes);
+    QFETCH(QStringList, files);
+    QFETCH(QByteArray, content);
+    MiniHttpServer server;
+    server.serve(QStringLiteral("/setup.bin"), resource);
+    Download download;
+    download.control.setUrl(server.url(QStringLiteral("/setup.bin")).toString());
+    download.control.setExpectedSize(body.size());
+    download.control.GetStart();
+    QVERIFY(download.ended());
+    QCOMPARE(download.codes(), codes);
+    QCOMPARE(download.files(), files);
+    if (!files.isEmpty())
+        QCOMPARE(TestFiles::read(download.path(files.first())), content);
+    // The bar counts against the known size, also without a Content-Length.
+    for (const QList<QVariant> &state : download.progress)
+        QCOMPARE(state.at(0).toString(), FormatByteSize(body.size()));
 }
 
 void tst_WinHttpDown::invalidAddressFailsAtOnce()

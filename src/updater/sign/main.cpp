@@ -1,17 +1,21 @@
 // kestrup-sign: the maker's tool for signing updates.
 //
-//   kestrup-sign keygen PRIVATE-KEY-FILE   writes a new private key, readable by its owner only,
-//                                          and prints the public key (base64)
-//   kestrup-sign sign PRIVATE-KEY-FILE FILE
-//                                          prints the file's signature (base64)
+//   kestrup-sign keygen PRIVATE-KEY-FILE
+//       writes a new private key, readable by its owner only, and prints the public key (base64)
+//   kestrup-sign release PRIVATE-KEY-FILE VERSION CONFIG-FILE DOWNLOAD
+//       writes CONFIG-FILE.sig: the version, DOWNLOAD's size and digest, and one signature over
+//       them and CONFIG-FILE's exact bytes (address, file name and texts)
 //
-// The public key goes into the build of kestrup (KESTRUP_PUBLIC_KEY), the signature into the
-// sixth field of the configuration file. The private key is never printed.
+// The public key goes into the build of kestrup (KESTRUP_PUBLIC_KEY). The private key is never
+// printed, and one that others can read is refused.
 
 #include "FileSignature.h"
+#include "ReleaseSignature.h"
 
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QString>
 
 #include <cerrno>
@@ -27,7 +31,7 @@ namespace {
 int usage()
 {
     std::fputs("usage: kestrup-sign keygen PRIVATE-KEY-FILE\n"
-               "       kestrup-sign sign PRIVATE-KEY-FILE FILE\n",
+               "       kestrup-sign release PRIVATE-KEY-FILE VERSION CONFIG-FILE DOWNLOAD\n",
         stderr);
     return 2;
 }
@@ -90,15 +94,56 @@ std::optional<QByteArray> readPrivateKey(const char *keyPath)
     return privateKey;
 }
 
-int sign(const char *keyPath, const char *filePath)
+// The bytes of a regular file of at most limit bytes.
+std::optional<QByteArray> readSmallFile(const char *path, qint64 limit)
+{
+    const int descriptor = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat status = {};
+    QFile file;
+    if (descriptor < 0 || fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)
+        || status.st_size > limit
+        || !file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (descriptor >= 0)
+            ::close(descriptor);
+        std::fprintf(stderr, "kestrup-sign: %s is not a regular file of at most %lld bytes\n", path,
+            static_cast<long long>(limit));
+        return std::nullopt;
+    }
+    return file.readAll();
+}
+
+int release(const char *keyPath, const char *version, const char *configPath, const char *filePath)
 {
     const auto privateKey = readPrivateKey(keyPath);
     if (!privateKey)
         return 1;
-    const auto signature = FileSignature::sign(QString::fromLocal8Bit(filePath), *privateKey);
-    if (!signature)
+    ReleaseSignature::Release release;
+    release.version = QString::fromLocal8Bit(version);
+    if (!ReleaseSignature::isVersion(release.version)) {
+        std::fprintf(stderr, "kestrup-sign: '%s' is not a version such as 1.1\n", version);
+        return 1;
+    }
+    const auto config = readSmallFile(configPath, ReleaseSignature::maximumConfigSize);
+    if (!config)
+        return 1;
+    const QString file = QString::fromLocal8Bit(filePath);
+    const auto digest = FileSignature::sha256(file);
+    if (!digest)
         return fail("cannot read a regular file at", filePath);
-    std::printf("%s\n", signature->toBase64().constData());
+    release.size = QFileInfo(file).size();
+    release.sha256 = *digest;
+    const QByteArray signature = ReleaseSignature::make(*config, release, *privateKey);
+    if (signature.isEmpty())
+        return fail("could not sign with", keyPath);
+
+    // Written whole or not at all, beside the configuration it belongs to.
+    const QString signaturePath = QString::fromLocal8Bit(configPath) + QStringLiteral(".sig");
+    QSaveFile out(signaturePath);
+    if (!out.open(QIODevice::WriteOnly) || out.write(signature) != signature.size()
+        || !out.commit())
+        return fail("cannot write", qPrintable(signaturePath));
+    std::printf("kestrup-sign: signed version %s, %s (%lld bytes), in %s\n", version, filePath,
+        static_cast<long long>(release.size), qPrintable(signaturePath));
     return 0;
 }
 
@@ -108,7 +153,7 @@ int main(int argc, char *argv[])
 {
     if (argc == 3 && std::strcmp(argv[1], "keygen") == 0)
         return keygen(argv[2]);
-    if (argc == 4 && std::strcmp(argv[1], "sign") == 0)
-        return sign(argv[2], argv[3]);
+    if (argc == 6 && std::strcmp(argv[1], "release") == 0)
+        return release(argv[2], argv[3], argv[4], argv[5]);
     return usage();
 }

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "ReleaseSignature.h"
+#include "UpdateConfig.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <variant>
+
+// What kestrup acts on: a configuration whose every byte the maker's signature file covers, with
+// all five fields, a plain file name and a version newer than the program's own.
+struct UpdateOffer
+{
+    UpdateConfig config;
+    ReleaseSignature::Release release;
+
+    // The offer, or why there is none as a sentence for the window. The public key is base64
+    // text, the own version the build's.
+    static std::variant<UpdateOffer, QString> check(const QByteArray &config,
+        const QByteArray &signatureFile, const QByteArray &publicKey, const QString &ownVersion);
+};

@@ -5,6 +5,22 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
+namespace {
+
+// Short enough for a small window: Qt's own text repeats the whole address.
+QString reasonOf(const QNetworkReply &reply)
+{
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        return reply.errorString();
+    return BodyFetch::tr("the server answered %1 %2")
+        .arg(status.toInt())
+        .arg(QString::fromLatin1(
+            reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray()));
+}
+
+} // namespace
+
 BodyFetch::BodyFetch(const QUrl &url, QObject *parent)
     : QObject(parent), m_url(url), m_network(new QNetworkAccessManager(this))
 {
@@ -48,7 +64,7 @@ void BodyFetch::onReplyFinished()
     m_reply = nullptr;
     reply->deleteLater();
     if (!m_abandoned.isEmpty() || reply->error() != QNetworkReply::NoError) {
-        emit failed(m_abandoned.isEmpty() ? reply->errorString() : m_abandoned);
+        emit failed(m_abandoned.isEmpty() ? reasonOf(*reply) : m_abandoned);
         return;
     }
     emit fetched(reply->readAll());

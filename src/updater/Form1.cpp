@@ -184,9 +184,9 @@ Form1::Form1(Dependencies dependencies, QWidget *parent)
     connect(m_configFetch, &BodyFetch::failed, this, &Form1::configurationFailed);
     connect(m_signatureFetch, &BodyFetch::fetched, this, &Form1::checkOffer);
     connect(m_signatureFetch, &BodyFetch::failed, this, [this](const QString &reason) {
-        refuseOffer(tr("Could not fetch the maker's signature of the update from %1: %2. No "
-                       "update is offered.")
-                        .arg(signatureUrl(m_dependencies.configUrl).toString(), reason));
+        refuseOffer(
+            tr("Could not fetch the maker's signature of the update: %1. No update is offered.")
+                .arg(reason));
     });
     connect(m_update, &QPushButton::clicked, this, &Form1::startDownload);
     connect(m_pause, &QPushButton::clicked, m_download, &WinHttpDown::GetPause);
@@ -277,8 +277,7 @@ void Form1::refuseOffer(const QString &reason)
 
 void Form1::configurationFailed(const QString &reason)
 {
-    refuseOffer(tr("Could not fetch the update's description from %1: %2.")
-                    .arg(m_dependencies.configUrl.toString(), reason));
+    refuseOffer(tr("Could not fetch the update's description: %1.").arg(reason));
 }
 
 void Form1::configured()

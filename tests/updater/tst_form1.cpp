@@ -79,6 +79,7 @@ private slots:
     void takenNameStartsTheFileThatWasMade();
     void pauseAndResumeFromTheButtons();
     void stopShowsItsText();
+    void exitPictureCloses_data();
     void exitPictureCloses();
     void stateTexts_data();
     void stateTexts();
@@ -321,12 +322,25 @@ void tst_Form1::stopShowsItsText()
     QVERIFY(updater.window->isVisible());
 }
 
+void tst_Form1::exitPictureCloses_data()
+{
+    QTest::addColumn<bool>("escape");
+
+    QTest::newRow("exit picture") << false;
+    QTest::newRow("Escape") << true;
+}
+
 void tst_Form1::exitPictureCloses()
 {
+    QFETCH(bool, escape);
+
     Updater updater("u|a.sh|t|s|v");
     auto *exit = updater.window->findChild<QLabel *>(QStringLiteral("Image3"));
     QCOMPARE(exit->toolTip(), QStringLiteral("Exit"));
-    QTest::mouseClick(exit, Qt::LeftButton);
+    if (escape)
+        QTest::keyClick(updater.window, Qt::Key_Escape);
+    else
+        QTest::mouseClick(exit, Qt::LeftButton);
     QVERIFY(!updater.window->isVisible());
 }
 

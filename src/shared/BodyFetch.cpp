@@ -1,5 +1,6 @@
 #include "BodyFetch.h"
 
+#include "LogCategories.h"
 #include "WebRequest.h"
 
 #include <QNetworkAccessManager>
@@ -38,6 +39,8 @@ void BodyFetch::onReplyFinished()
     m_reply = nullptr;
     reply->deleteLater();
     if (reply->error() != QNetworkReply::NoError) {
+        qCWarning(lcUpdate).noquote()
+            << "could not fetch" << m_url.toString() << "-" << reply->errorString();
         emit failed();
         return;
     }

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -22,7 +23,8 @@
 aboutt::Dependencies aboutt::Dependencies::real()
 {
     return { VersionCheck::siteUrl(), BodyFetch::defaultTimeout,
-        QCoreApplication::applicationDirPath(), &QDesktopServices::openUrl };
+        QCoreApplication::applicationDirPath(), &QDesktopServices::openUrl,
+        BuildInfo::selfUpdate };
 }
 
 aboutt *aboutt::open(QWidget *parent, Dependencies dependencies)
@@ -74,15 +76,22 @@ aboutt::aboutt(QWidget *parent, Dependencies dependencies)
     Label3->setObjectName(QStringLiteral("Label3"));
     Labelx->setObjectName(QStringLiteral("Labelx"));
     Timer1->setObjectName(QStringLiteral("Timer1"));
+    if (!m_dependencies.offerUpdater) {
+        m_packageNote
+            = new QLabel(QStringLiteral("Updates come through the package manager"), this);
+        m_packageNote->setObjectName(QStringLiteral("packageNote"));
+        kestrup->setEnabled(false);
+    }
     placeControls();
 
     m_versionCheck->setTimeout(m_dependencies.timeout);
     connect(m_versionCheck, &BodyFetch::fetched, this, [this](const QByteArray &body) {
         vnew = VersionCheck::announced(body);
-        showCheckResult();
+        showCheckResult(
+            VersionCheck::isLatest(vnew, vold) ? CheckResult::Latest : CheckResult::NewVersion);
     });
-    // A failed fetch leaves vnew empty, so it reads as a new version.
-    connect(m_versionCheck, &BodyFetch::failed, this, &aboutt::showCheckResult);
+    connect(
+        m_versionCheck, &BodyFetch::failed, this, [this] { showCheckResult(CheckResult::Failed); });
     connect(kestrup, &QPushButton::clicked, this, &aboutt::startUpdater);
     connect(Label3, &BlueLinkLabel::clicked, this,
         [this] { m_dependencies.openUrl(MakerSite::homePage()); });
@@ -105,6 +114,20 @@ void aboutt::placeControls()
     Twips::place(kestrup, { 3360, 1560, 1215, 615 });
     Twips::place(Label3, { 360, 2280, 615, 255 });
     Twips::place(Labelx, { 1080, 2280, 495, 255 });
+    if (m_packageNote) {
+        // a line of its own below the links
+        resize(width(), Twips::toPixels(2955, dpi));
+        Twips::place(m_packageNote, { 360, 2580, 4215, 255 });
+    }
+}
+
+void aboutt::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void aboutt::check()
@@ -114,12 +137,21 @@ void aboutt::check()
     m_versionCheck->start();
 }
 
-void aboutt::showCheckResult()
+void aboutt::showCheckResult(CheckResult result)
 {
-    const bool latest = VersionCheck::isLatest(vnew, vold);
-    Label666->setText(latest ? QStringLiteral("your version is the latest version")
-                             : QStringLiteral("Found a new version"));
-    kestrup->setEnabled(!latest);
+    switch (result) {
+    case CheckResult::Latest:
+        Label666->setText(QStringLiteral("your version is the latest version"));
+        break;
+    case CheckResult::NewVersion:
+        Label666->setText(QStringLiteral("Found a new version"));
+        break;
+    case CheckResult::Failed:
+        // an offline user is not told that a new version is out; the updater may still know
+        Label666->setText(QStringLiteral("Could not check for a new version"));
+        break;
+    }
+    kestrup->setEnabled(m_dependencies.offerUpdater && result != CheckResult::Latest);
 }
 
 void aboutt::startUpdater()

@@ -29,8 +29,12 @@ public:
         // The folder that holds this program and the updater.
         QString programFolder;
         std::function<bool(const QUrl &)> openUrl;
+        // False in a build for a distribution's package, whose package manager brings updates:
+        // the window still checks, but offers no updater.
+        bool offerUpdater = true;
 
-        // The maker's web site, the running program's folder and the system's browser.
+        // The maker's web site, the running program's folder, the system's browser and the
+        // build's choice of the updater.
         static Dependencies real();
     };
 
@@ -40,12 +44,18 @@ public:
     static aboutt *open(
         QWidget *parent = nullptr, Dependencies dependencies = Dependencies::real());
 
+protected:
+    // Escape closes the window, as its close button does.
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
+    enum class CheckResult { Latest, NewVersion, Failed };
+
     aboutt(QWidget *parent, Dependencies dependencies);
 
     void placeControls();
     void check();
-    void showCheckResult();
+    void showCheckResult(CheckResult result);
     void startUpdater();
 
     Dependencies m_dependencies;
@@ -55,6 +65,8 @@ private:
     QLabel *Label1;
     QLabel *Label2;
     QLabel *Label666;
+    // shown instead of an enabled updater button in a package's build
+    QLabel *m_packageNote = nullptr;
     QPushButton *kestrup;
     BlueLinkLabel *Label3;
     BlueLinkLabel *Labelx;

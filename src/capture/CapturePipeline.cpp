@@ -1,6 +1,7 @@
 #include "CapturePipeline.h"
 
 #include "DroppedData.h"
+#include "LogCategories.h"
 #include "SettingsRecord.h"
 
 #include <array>
@@ -55,6 +56,7 @@ void CapturePipeline::handleDrop(const QMimeData *data)
         captureText(drop);
         return;
     }
+    qCWarning(lcCapture) << "the drop offered neither a picture nor a text";
     emit captureFailed();
 }
 
@@ -78,6 +80,7 @@ void CapturePipeline::captureText(const DroppedData &drop)
     // source (X11 cannot tell that from an empty text): it is lost, not an empty text. A drop
     // that offers no text at all is the empty text.
     if (drop.offers(ClipboardFormat::CF_TEXT) && drop.text().isEmpty()) {
+        qCWarning(lcCapture) << "the dropped text never arrived from the program it came from";
         emit captureFailed();
         return;
     }
@@ -87,8 +90,14 @@ void CapturePipeline::captureText(const DroppedData &drop)
 void CapturePipeline::capturePicture(const QImage &picture)
 {
     m_picture.setPic1(picture);
-    if (m_picture.capPic())
+    if (m_picture.capPic()) {
         emit captured();
+        return;
+    }
+    if (picture.isNull())
+        qCWarning(lcCapture) << "the dropped picture could not be read";
     else
-        emit captureFailed();
+        qCWarning(lcCapture).noquote()
+            << "the picture could not be saved into" << m_settings.pictureFolder();
+    emit captureFailed();
 }

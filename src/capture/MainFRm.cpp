@@ -12,6 +12,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -174,6 +175,24 @@ void MainFRm::endSession()
 {
     m_capture.saveWaitingGathering();
     QCoreApplication::exit(0);
+}
+
+void MainFRm::comeForward()
+{
+    raise();
+    activateWindow();
+}
+
+void MainFRm::keyPressEvent(QKeyEvent *event)
+{
+    const bool menuKey = event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier;
+    const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
+    if (!menuKey && !shiftF10) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // opens where a right click in the middle of the handle would open it
+    openMenu(m_handle->rect().center());
 }
 
 void MainFRm::closeEvent(QCloseEvent *event)

@@ -58,6 +58,9 @@ public:
     // and ends the program. When the gathered text cannot be saved, it says so and stays.
     void exitSequence();
 
+    // A later start of the program asks this one to show itself: it comes to the front.
+    void comeForward();
+
     // The session ends the program: nobody is asked and, as for every end but "exit", the
     // settings are not stored; text still gathered is saved first.
     void endSession();
@@ -65,6 +68,8 @@ public:
 protected:
     // A close from the window manager asks as "exit" does: the window is never hidden.
     void closeEvent(QCloseEvent *event) override;
+    // The menu key and Shift+F10 open the menu, as a right click on the handle does.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void openMenu(const QPoint &inHandle);

@@ -2,6 +2,7 @@
 
 #include "CheckFileName.h"
 #include "FreeNameFile.h"
+#include "LogCategories.h"
 #include "NewNow.h"
 #include "SettingsRecord.h"
 #include "TextName.h"
@@ -43,11 +44,13 @@ bool TextCapture::SaveTextFile(const QByteArray &utf8)
                 return file.write(utf8) == utf8.size()
                     && file.write(lineBreak.data(), lineBreak.size()) == lineBreak.size();
             }).has_value();
-    if (written)
+    if (written) {
         emit captured();
-    else
-        emit captureFailed();
-    return written;
+        return true;
+    }
+    qCWarning(lcCapture).noquote() << "the text could not be saved into" << m_settings.textFolder();
+    emit captureFailed();
+    return false;
 }
 
 void TextCapture::saveGathering()

@@ -1,27 +1,46 @@
+#include "CommandLine.h"
 #include "DownloadHandOff.h"
 #include "IniLocation.h"
 #include "MainFRm.h"
 #include "PlatformChoice.h"
 #include "ProgramIcon.h"
+#include "SingleInstance.h"
 #include "TerminationSignal.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 
 int main(int argc, char *argv[])
 {
     PlatformChoice::preferXWayland();
+    if (const std::optional<int> exitCode
+        = CommandLine::handle(argc, argv, QStringLiteral("tolvane-download"),
+            QStringLiteral("Keeps a small window above all others; texts and pictures dragged "
+                           "onto it become files.")))
+        return *exitCode;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tolvane Download"));
     QApplication::setOrganizationName(QStringLiteral("Tolvane"));
     // lets the desktop match the window to its menu entry and icon
     QGuiApplication::setDesktopFileName(QStringLiteral("tolvane-download"));
-    ProgramIcon::apply();
+    // The floating window is a tool window, which Qt does not count: closing the folder picker,
+    // a message box or the about window would otherwise end the program. It ends by "exit", a
+    // close of the floating window answered Yes, or the session's end.
+    QApplication::setQuitOnLastWindowClosed(false);
 
+    SingleInstance instance(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation),
+        SingleInstance::nameForDisplay());
+    if (!instance.claim())
+        return 0;
+
+    ProgramIcon::apply();
     MainFRm floatingWindow(chooseIniPath(), SettingsStore::standardFolders());
     DownloadHandOff downloads(floatingWindow);
     TerminationSignal sessionEnd;
     QObject::connect(
         &sessionEnd, &TerminationSignal::received, &floatingWindow, &MainFRm::endSession);
+    QObject::connect(
+        &instance, &SingleInstance::showRequested, &floatingWindow, &MainFRm::comeForward);
     floatingWindow.show();
     return app.exec();
 }

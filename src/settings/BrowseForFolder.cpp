@@ -3,7 +3,8 @@
 #include <QDir>
 #include <QFileDialog>
 
-QString BrowseForFolder(QWidget *owner, const QString &prompt)
+QString BrowseForFolder(QWidget *owner, const QString &prompt, const QString &startFolder)
 {
-    return QDir::toNativeSeparators(QFileDialog::getExistingDirectory(owner, prompt));
+    return QDir::toNativeSeparators(
+        QFileDialog::getExistingDirectory(owner, prompt, QDir::fromNativeSeparators(startFolder)));
 }

@@ -14,6 +14,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -41,7 +42,9 @@ Control *addControl(
 
 setFrm::Dependencies setFrm::Dependencies::real()
 {
-    return { [](const QString &prompt) { return BrowseForFolder(nullptr, prompt); },
+    return { [](const QString &prompt, const QString &startFolder) {
+                return BrowseForFolder(nullptr, prompt, startFolder);
+            },
         &QDesktopServices::openUrl };
 }
 
@@ -228,6 +231,15 @@ void setFrm::closeEvent(QCloseEvent *event)
     emit closed();
 }
 
+void setFrm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        cancel();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void setFrm::applyCaptureLayout()
 {
     // the folder box of the chosen kind sits under "Save location"; text rules only for text
@@ -241,7 +253,8 @@ void setFrm::applyCaptureLayout()
 
 void setFrm::browse(Setting folder)
 {
-    const QString chosen = m_dependencies.pickFolder(QStringLiteral("Please select a directory:"));
+    const QString chosen = m_dependencies.pickFolder(
+        QStringLiteral("Please select a directory:"), m_record.text(folder));
     if (!chosen.isEmpty())
         m_record.setText(folder, chosen);
 }

@@ -26,8 +26,9 @@ public:
     // What the dialog reaches outside itself.
     struct Dependencies
     {
-        // The folder chosen under the prompt, or an empty string when the user cancels.
-        std::function<QString(const QString &prompt)> pickFolder;
+        // The folder chosen under the prompt, starting at the folder already set, or an empty
+        // string when the user cancels.
+        std::function<QString(const QString &prompt, const QString &startFolder)> pickFolder;
         std::function<bool(const QUrl &)> openUrl;
 
         // BrowseForFolder without an owner, and the system's browser.
@@ -48,6 +49,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Escape leaves the dialog as "Cancel" does.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void createCaptureKind();

@@ -1,5 +1,6 @@
 #include "BodyFetch.h"
 
+#include "LogCategories.h"
 #include "WebRequest.h"
 
 #include <QNetworkAccessManager>
@@ -64,7 +65,9 @@ void BodyFetch::onReplyFinished()
     m_reply = nullptr;
     reply->deleteLater();
     if (!m_abandoned.isEmpty() || reply->error() != QNetworkReply::NoError) {
-        emit failed(m_abandoned.isEmpty() ? reasonOf(*reply) : m_abandoned);
+        const QString reason = m_abandoned.isEmpty() ? reasonOf(*reply) : m_abandoned;
+        qCWarning(lcUpdate).noquote() << "could not fetch" << m_url.toString() << "-" << reason;
+        emit failed(reason);
         return;
     }
     emit fetched(reply->readAll());

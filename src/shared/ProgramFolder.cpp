@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,9 +24,22 @@ bool isOwnPrivateFolder(const QString &folder)
 
 } // namespace
 
+bool isUnderSystemPrefix(const QString &folder)
+{
+    // through links and "..", as the folder really lies
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    const QString path = canonical.isEmpty() ? QDir::cleanPath(folder) : canonical;
+    static const QStringList prefixes
+        = { QStringLiteral("/usr"), QStringLiteral("/opt"), QStringLiteral("/bin"),
+              QStringLiteral("/sbin"), QStringLiteral("/lib"), QStringLiteral("/lib64") };
+    return std::any_of(prefixes.begin(), prefixes.end(), [&path](const QString &prefix) {
+        return path == prefix || path.startsWith(prefix + u'/');
+    });
+}
+
 QString programOrUserFolder(const QString &programFolder, const QString &userFolder)
 {
-    if (isOwnPrivateFolder(programFolder))
+    if (!isUnderSystemPrefix(programFolder) && isOwnPrivateFolder(programFolder))
         return programFolder;
     QDir().mkpath(userFolder);
     return userFolder;

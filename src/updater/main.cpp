@@ -1,3 +1,4 @@
+#include "CommandLine.h"
 #include "Form1.h"
 #include "PlatformChoice.h"
 #include "ProgramIcon.h"
@@ -7,6 +8,11 @@
 int main(int argc, char *argv[])
 {
     PlatformChoice::preferXWayland();
+    if (const std::optional<int> exitCode
+        = CommandLine::handle(argc, argv, QStringLiteral("kestrup"),
+            QStringLiteral("Downloads the newest Tolvane Download from the maker's web site and "
+                           "starts it when its signature checks out.")))
+        return *exitCode;
     QApplication app(argc, argv);
     ProgramIcon::apply();
     auto *window = new Form1(Form1::Dependencies::real());

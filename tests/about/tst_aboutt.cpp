@@ -22,6 +22,7 @@ namespace {
 const QString versionPath = QStringLiteral("/version/download/new.txt");
 const QString latestText = QStringLiteral("your version is the latest version");
 const QString newVersionText = QStringLiteral("Found a new version");
+const QString failedText = QStringLiteral("Could not check for a new version");
 
 QString text(const aboutt *window, const char *label)
 {
@@ -55,6 +56,9 @@ private slots:
     void showsTextsAndPlaces();
     void checkResult_data();
     void checkResult();
+    void packageBuildOffersNoUpdater_data();
+    void packageBuildOffersNoUpdater();
+    void escapeCloses();
     void checksOncePerCreation();
     void startsUpdaterFromProgramFolder();
     void warnsWhenUpdaterIsMissing();
@@ -137,19 +141,22 @@ void AboutWindowTest::checkResult_data()
     QTest::addColumn<MiniHttpServer::Resource>("resource");
     QTest::addColumn<bool>("serverUp");
     QTest::addColumn<QString>("result");
+    QTest::addColumn<bool>("updaterOffered");
 
     QTest::newRow("exactly v1.0") << MiniHttpServer::Resource{ .body = "v1.0" } << true
-                                  << latestText;
+                                  << latestText << false;
     QTest::newRow("line end") << MiniHttpServer::Resource{ .body = "v1.0\r\n" } << true
-                              << newVersionText;
+                              << newVersionText << true;
     QTest::newRow("capital V") << MiniHttpServer::Resource{ .body = "V1.0" } << true
-                               << newVersionText;
-    QTest::newRow("newer") << MiniHttpServer::Resource{ .body = "v1.1" } << true << newVersionText;
+                               << newVersionText << true;
+    QTest::newRow("newer") << MiniHttpServer::Resource{ .body = "v1.1" } << true << newVersionText
+                           << true;
+    // a check that failed says so, and the updater, which asks the site itself, stays offered
     QTest::newRow("404") << MiniHttpServer::Resource{ .body = "v1.0", .status = 404 } << true
-                         << newVersionText;
+                         << failedText << true;
     QTest::newRow("stalled") << MiniHttpServer::Resource{ .body = "v1.0", .stall = true } << true
-                             << newVersionText;
-    QTest::newRow("no server") << MiniHttpServer::Resource{} << false << newVersionText;
+                             << failedText << true;
+    QTest::newRow("no server") << MiniHttpServer::Resource{} << false << failedText << true;
 }
 
 void AboutWindowTest::checkResult()
@@ -157,6 +164,7 @@ void AboutWindowTest::checkResult()
     QFETCH(MiniHttpServer::Resource, resource);
     QFETCH(bool, serverUp);
     QFETCH(QString, result);
+    QFETCH(bool, updaterOffered);
 
     MiniHttpServer server;
     server.serve(versionPath, resource);
@@ -167,7 +175,56 @@ void AboutWindowTest::checkResult()
     m_window = aboutt::open(nullptr, dependencies(url));
 
     QTRY_COMPARE(text(m_window, "Label666"), result);
-    QCOMPARE(updaterButton(m_window)->isEnabled(), result != latestText);
+    QCOMPARE(updaterButton(m_window)->isEnabled(), updaterOffered);
+    QVERIFY(!m_window->findChild<QLabel *>(QStringLiteral("packageNote")));
+}
+
+void AboutWindowTest::packageBuildOffersNoUpdater_data()
+{
+    QTest::addColumn<MiniHttpServer::Resource>("resource");
+    QTest::addColumn<QString>("result");
+
+    QTest::newRow("newer") << MiniHttpServer::Resource{ .body = "v1.1" } << newVersionText;
+    QTest::newRow("exactly v1.0") << MiniHttpServer::Resource{ .body = "v1.0" } << latestText;
+    QTest::newRow("404") << MiniHttpServer::Resource{ .status = 404 } << failedText;
+}
+
+// A distribution's package is updated by its package manager: the window still checks and
+// tells, and says where updates come from, but never starts the updater.
+void AboutWindowTest::packageBuildOffersNoUpdater()
+{
+    QFETCH(MiniHttpServer::Resource, resource);
+    QFETCH(QString, result);
+
+    MiniHttpServer server;
+    server.serve(versionPath, resource);
+    aboutt::Dependencies packaged = dependencies(server.url(versionPath));
+    packaged.offerUpdater = false;
+    m_window = aboutt::open(nullptr, packaged);
+
+    QVERIFY(!updaterButton(m_window)->isEnabled());
+    QTRY_COMPARE(text(m_window, "Label666"), result);
+    QVERIFY(!updaterButton(m_window)->isEnabled());
+    const auto *note = m_window->findChild<QLabel *>(QStringLiteral("packageNote"));
+    QVERIFY(note);
+    QCOMPARE(note->text(), QStringLiteral("Updates come through the package manager"));
+    QVERIFY(note->isVisible());
+    // wholly inside the window, below the links
+    QVERIFY(m_window->rect().contains(note->geometry()));
+    QVERIFY(note->geometry().top()
+        >= m_window->findChild<QLabel *>(QStringLiteral("Label3"))->geometry().bottom());
+}
+
+void AboutWindowTest::escapeCloses()
+{
+    MiniHttpServer server;
+    server.serve(versionPath, { .stall = true });
+    m_window = aboutt::open(nullptr, dependencies(server.url(versionPath)));
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+
+    QTest::keyClick(m_window, Qt::Key_Escape);
+
+    QTRY_VERIFY(!m_window);
 }
 
 void AboutWindowTest::checksOncePerCreation()

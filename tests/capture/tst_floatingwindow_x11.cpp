@@ -1,6 +1,7 @@
 #include "RealDisplay.h"
 #include "TestFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
@@ -33,6 +34,11 @@ private slots:
     void placeOffEveryScreenMovesOntoTheNearestScreen_data();
     void placeOffEveryScreenMovesOntoTheNearestScreen();
     void windowManagerCloseAsksAsExitDoes();
+    void browseNeverEndsTheProgramAndStartsAtTheFolderSet();
+    void menuKeysOpenTheMenu_data();
+    void menuKeysOpenTheMenu();
+    void escapeClosesTheSettingsAndAboutWindows_data();
+    void escapeClosesTheSettingsAndAboutWindows();
 
 private:
     // Starts the program with that set.ini, on a screen scaled by that factor, and returns its
@@ -43,6 +49,13 @@ private:
     // screen's edges the menu must open as far right of and below the window's corner as the
     // click lay in the handle.
     void exitThroughTheMenu(const QString &window, qreal scale = 1, bool checkMenuPlace = false);
+    // Right click on the handle, then the keys that choose an item of the menu.
+    void chooseFromMenu(const QString &window, const QStringList &keys, qreal scale = 1,
+        bool checkMenuPlace = false);
+    // The program's window of that size, other than those it showed before, once it shows.
+    QString newWindow(const QStringList &before, const QSize &size) const;
+    // Clicks at a place within a window, in its own pixels.
+    static void clickIn(const QString &window, const QPoint &place);
     // The program's question box once it shows, made the active window.
     void waitForQuestion(const QString &window);
     // Presses the key until the question box is gone: a key pressed in the moment the box
@@ -107,6 +120,15 @@ QStringList tst_FloatingWindowX11::programWindows() const
 void tst_FloatingWindowX11::exitThroughTheMenu(
     const QString &window, qreal scale, bool checkMenuPlace)
 {
+    chooseFromMenu(
+        window, { QStringLiteral("Up"), QStringLiteral("Return") }, scale, checkMenuPlace);
+    waitForQuestion(window);
+    xdotool({ QStringLiteral("key"), QStringLiteral("Return") });
+}
+
+void tst_FloatingWindowX11::chooseFromMenu(
+    const QString &window, const QStringList &keys, qreal scale, bool checkMenuPlace)
+{
     const QStringList before = programWindows();
     const QPoint corner = RealDisplay::windowGeometry(window).topLeft();
     // the handle spans 33 to 39 of the window's 41 pixels; the click lies 3, 3 into it
@@ -119,10 +141,30 @@ void tst_FloatingWindowX11::exitThroughTheMenu(
         if (checkMenuPlace && !before.contains(menu))
             QCOMPARE(RealDisplay::windowGeometry(menu).topLeft(), corner + QPoint(3, 3) * scale);
     }
+    xdotool(QStringList{ QStringLiteral("key") } + keys);
+}
 
-    xdotool({ QStringLiteral("key"), QStringLiteral("Up"), QStringLiteral("Return") });
-    waitForQuestion(window);
-    xdotool({ QStringLiteral("key"), QStringLiteral("Return") });
+QString tst_FloatingWindowX11::newWindow(const QStringList &before, const QSize &size) const
+{
+    QString found;
+    const auto shows = [&] {
+        for (const QString &candidate : programWindows()) {
+            if (!before.contains(candidate)
+                && RealDisplay::windowGeometry(candidate).size() == size)
+                found = candidate;
+        }
+        return !found.isEmpty();
+    };
+    if (!QTest::qWaitFor(shows, 15000))
+        return {};
+    return found;
+}
+
+void tst_FloatingWindowX11::clickIn(const QString &window, const QPoint &place)
+{
+    const QPoint at = RealDisplay::windowGeometry(window).topLeft() + place;
+    xdotool({ QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+        QStringLiteral("click"), QStringLiteral("1") });
 }
 
 void tst_FloatingWindowX11::answerQuestion(const QString &key)
@@ -334,6 +376,132 @@ void tst_FloatingWindowX11::windowManagerCloseAsksAsExitDoes()
     QCOMPARE(m_program.exitStatus(), QProcess::NormalExit);
     const QByteArray ini = storedIni();
     QVERIFY2(ini.startsWith("[Form]\r\nLeft= 3000\r\nTop= 4500\r\n[Settings]"), ini.constData());
+}
+
+namespace {
+
+// the settings dialog and the about window, 4800 × 3465 and 4605 × 2580 twips
+const QSize settingsSize(320, 231);
+const QSize aboutSize(307, 172);
+// "settings" is the third item from the top, "About Tolvane" the second from the bottom
+const QStringList toSettings = { QStringLiteral("Down"), QStringLiteral("Down"),
+    QStringLiteral("Down"), QStringLiteral("Return") };
+const QStringList toAbout
+    = { QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Return") };
+
+} // namespace
+
+// The folder picker is the program's last ordinary window when it closes; that must not end the
+// program. It opens at the folder already set, so a folder within it is one name away.
+void tst_FloatingWindowX11::browseNeverEndsTheProgramAndStartsAtTheFolderSet()
+{
+    const QString texts = m_dir->filePath(QStringLiteral("texts"));
+    QVERIFY(QDir().mkpath(texts + QStringLiteral("/inner")));
+    const QString window = startProgram("[Form]\r\nLeft= 3000\r\nTop= 4500\r\n[Settings]\r\n"
+                                        "capType=2\r\ntext1="
+        + texts.toUtf8() + "\r\n");
+    QVERIFY(!window.isEmpty());
+    QStringList before = programWindows();
+    chooseFromMenu(window, toSettings);
+    const QString settings = newWindow(before, settingsSize);
+    QVERIFY(!settings.isEmpty());
+
+    // "Browse" beside the text folder, then Escape in the picker
+    before = programWindows();
+    clickIn(settings, QPoint(249, 59));
+    QTRY_VERIFY_WITH_TIMEOUT(programWindows().size() > before.size(), 15000);
+    const auto closePickerWith = [&](const QStringList &keys) {
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            xdotool(QStringList{ QStringLiteral("key") } + keys);
+            if (QTest::qWaitFor([&] { return programWindows().size() <= before.size(); }, 1500))
+                return true;
+        }
+        return false;
+    };
+    QVERIFY(closePickerWith({ QStringLiteral("Escape") }));
+    QVERIFY(!m_program.waitForFinished(2000));
+    QCOMPARE(programWindows().size(), before.size());
+
+    // a name typed in the picker is found in the folder already set, not in the current one
+    clickIn(settings, QPoint(249, 59));
+    QTRY_VERIFY_WITH_TIMEOUT(programWindows().size() > before.size(), 15000);
+    xdotool({ QStringLiteral("type"), QStringLiteral("inner") });
+    QVERIFY(closePickerWith({ QStringLiteral("Return") }));
+    QVERIFY(!m_program.waitForFinished(2000));
+    clickIn(settings, QPoint(192, 217)); // "OK"
+    QTRY_VERIFY_WITH_TIMEOUT(
+        storedIni().contains("text1=" + QFile::encodeName(texts) + "/inner\r\n"), 10000);
+    QCOMPARE(m_program.state(), QProcess::Running);
+}
+
+void tst_FloatingWindowX11::menuKeysOpenTheMenu_data()
+{
+    QTest::addColumn<QString>("key");
+
+    QTest::newRow("menu key") << QStringLiteral("Menu");
+    QTest::newRow("Shift+F10") << QStringLiteral("shift+F10");
+}
+
+// Without a mouse the menu, and with it "exit", is reached from the focused window.
+void tst_FloatingWindowX11::menuKeysOpenTheMenu()
+{
+    QFETCH(QString, key);
+
+    const QString window = startProgram("[Form]\r\nLeft= 3000\r\nTop= 4500\r\n");
+    QVERIFY(!window.isEmpty());
+    xdotool({ QStringLiteral("windowactivate"), QStringLiteral("--sync"), window });
+    const QStringList before = programWindows();
+    xdotool({ QStringLiteral("key"), key });
+    QString menu;
+    const auto menuShows = [&] {
+        for (const QString &candidate : programWindows()) {
+            if (!before.contains(candidate))
+                menu = candidate;
+        }
+        return !menu.isEmpty();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(menuShows(), 10000);
+    // where a right click in the middle of the handle opens it
+    QCOMPARE(RealDisplay::windowGeometry(menu).topLeft(), QPoint(203, 303));
+
+    xdotool({ QStringLiteral("key"), QStringLiteral("Up"), QStringLiteral("Return") });
+    waitForQuestion(window);
+    answerQuestion(QStringLiteral("Return"));
+    QVERIFY(m_program.waitForFinished(15000));
+}
+
+void tst_FloatingWindowX11::escapeClosesTheSettingsAndAboutWindows_data()
+{
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QSize>("size");
+
+    QTest::newRow("settings") << toSettings << settingsSize;
+    QTest::newRow("about") << toAbout << aboutSize;
+}
+
+void tst_FloatingWindowX11::escapeClosesTheSettingsAndAboutWindows()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(QSize, size);
+
+    const QString window = startProgram("[Form]\r\nLeft= 3000\r\nTop= 4500\r\n");
+    QVERIFY(!window.isEmpty());
+    const QStringList before = programWindows();
+    chooseFromMenu(window, keys);
+    const QString opened = newWindow(before, size);
+    QVERIFY(!opened.isEmpty());
+    const auto isActive = [&] {
+        if (xdotool({ QStringLiteral("getactivewindow") }).trimmed() == opened)
+            return true;
+        xdotool({ QStringLiteral("windowactivate"), opened });
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(isActive(), 10000);
+
+    xdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
+    QTRY_VERIFY_WITH_TIMEOUT(!programWindows().contains(opened), 10000);
+    QCOMPARE(programWindows(), QStringList{ window });
+    QCOMPARE(m_program.state(), QProcess::Running);
 }
 
 QTEST_GUILESS_MAIN(tst_FloatingWindowX11)

@@ -52,6 +52,7 @@ private slots:
     void boxesHoldOneLine();
     void droppedLinesPlantNoKeys();
     void okWritesEveryKeyAndPlace();
+    void cancelRestoresStoredValuesAndPlace_data();
     void cancelRestoresStoredValuesAndPlace();
     void closeButtonKeepsEdits();
     void helpBox();
@@ -79,6 +80,7 @@ private:
     std::unique_ptr<setFrm> m_dialog;
     QString m_pickerAnswer;
     QStringList m_prompts;
+    QStringList m_startFolders;
     QList<QUrl> m_opened;
 };
 
@@ -152,9 +154,11 @@ void tst_setFrm::init()
     m_floatingWindow->move(100, 200);
     m_pickerAnswer.clear();
     m_prompts.clear();
+    m_startFolders.clear();
     m_opened.clear();
-    setFrm::Dependencies fakes{ [this](const QString &prompt) {
+    setFrm::Dependencies fakes{ [this](const QString &prompt, const QString &startFolder) {
                                    m_prompts << prompt;
+                                   m_startFolders << startFolder;
                                    return m_pickerAnswer;
                                },
         [this](const QUrl &url) {
@@ -595,8 +599,19 @@ void tst_setFrm::okWritesEveryKeyAndPlace()
     QVERIFY(iniContent().contains("Left= 1500\r\n"));
 }
 
+void tst_setFrm::cancelRestoresStoredValuesAndPlace_data()
+{
+    QTest::addColumn<bool>("escape");
+
+    QTest::newRow("Cancel") << false;
+    // pressed in the folder box that has the focus, as a user leaves the dialog
+    QTest::newRow("Escape") << true;
+}
+
 void tst_setFrm::cancelRestoresStoredValuesAndPlace()
 {
+    QFETCH(bool, escape);
+
     writeIni("[Form]\r\nLeft=1500\r\nTop=3000\r\n[Settings]\r\ncapType=2\r\ntext1=C:\\stored\r\n"
              "[textName]\r\nsave=2\r\n");
     const QByteArray stored = iniContent();
@@ -613,7 +628,10 @@ void tst_setFrm::cancelRestoresStoredValuesAndPlace()
     QCOMPARE(m_record->textFolder(), QStringLiteral("C:\\typed"));
 
     QSignalSpy closed(m_dialog.get(), &setFrm::closed);
-    QTest::mouseClick(control<QPushButton>("Command3"), Qt::LeftButton);
+    if (escape)
+        QTest::keyClick(Text1, Qt::Key_Escape);
+    else
+        QTest::mouseClick(control<QPushButton>("Command3"), Qt::LeftButton);
 
     QVERIFY(m_dialog->isHidden());
     QCOMPARE(closed.count(), 1);
@@ -730,6 +748,8 @@ void tst_setFrm::browse()
     QTest::mouseClick(control<QPushButton>(qPrintable(button)), Qt::LeftButton);
 
     QCOMPARE(m_prompts, QStringList{ QStringLiteral("Please select a directory:") });
+    // the picker starts at the folder already set, not at the current folder
+    QCOMPARE(m_startFolders, QStringList{ before });
     QCOMPARE(control<QLineEdit>(qPrintable(box))->text(), expected);
     QCOMPARE(m_record->text(setting), expected);
     // the other folder is not touched
@@ -789,16 +809,18 @@ void tst_setFrm::realPickerHasNoOwner()
 {
     QFETCH(bool, accept);
 
-    QTemporaryDir folder;
+    QTemporaryDir startFolder;
     QString title;
+    QString openedAt;
     bool owned = true;
     QTimer::singleShot(0, this, [&] {
         QWidget *modal = QApplication::activeModalWidget();
         if (auto *picker = qobject_cast<QFileDialog *>(modal)) {
             title = picker->windowTitle();
             owned = picker->parentWidget() != nullptr;
+            openedAt = picker->directory().absolutePath();
             if (accept) {
-                picker->setDirectory(folder.path());
+                // nothing chosen within it: the folder it shows is the answer
                 static_cast<QDialog *>(picker)->accept();
                 return;
             }
@@ -806,12 +828,13 @@ void tst_setFrm::realPickerHasNoOwner()
         if (modal)
             modal->close();
     });
-    const QString chosen
-        = setFrm::Dependencies::real().pickFolder(QStringLiteral("Please select a directory:"));
+    const QString chosen = setFrm::Dependencies::real().pickFolder(
+        QStringLiteral("Please select a directory:"), startFolder.path());
 
     QCOMPARE(title, QStringLiteral("Please select a directory:"));
     QVERIFY(!owned);
-    QCOMPARE(chosen, accept ? QDir::toNativeSeparators(folder.path()) : QString());
+    QCOMPARE(openedAt, startFolder.path());
+    QCOMPARE(chosen, accept ? QDir::toNativeSeparators(startFolder.path()) : QString());
 }
 
 QTEST_MAIN(tst_setFrm)

@@ -16,6 +16,9 @@ private slots:
     void programFolder_data();
     void programFolder();
     void userFolderIsCreated();
+    void systemPrefix_data();
+    void systemPrefix();
+    void installedFolderIsNeverUsedEvenByItsOwner();
 };
 
 void tst_ProgramFolder::programFolder_data()
@@ -61,6 +64,43 @@ void tst_ProgramFolder::userFolderIsCreated()
     const QString user = root.filePath(QStringLiteral("a/b/user"));
     QCOMPARE(programOrUserFolder(root.filePath(QStringLiteral("missing")), user), user);
     QVERIFY(QFileInfo(user).isDir());
+}
+
+void tst_ProgramFolder::systemPrefix_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("underPrefix");
+
+    QTest::newRow("the package's folder") << "/usr/libexec/tolvane-download" << true;
+    QTest::newRow("installed by hand") << "/usr/local/libexec/tolvane-download" << true;
+    QTest::newRow("a vendor's folder") << "/opt/tolvane" << true;
+    QTest::newRow("the prefix itself") << "/usr" << true;
+    QTest::newRow("climbing out of it") << "/usr/../home/user/tolvane" << false;
+    QTest::newRow("climbing into it") << "/home/../usr/lib/tolvane" << true;
+    QTest::newRow("a name that only begins like it") << "/usr2/tolvane" << false;
+    QTest::newRow("a portable copy") << "/home/user/tolvane" << false;
+    QTest::newRow("a usr folder elsewhere") << "/tmp/usr/tolvane" << false;
+}
+
+void tst_ProgramFolder::systemPrefix()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, underPrefix);
+
+    QCOMPARE(isUnderSystemPrefix(folder), underPrefix);
+}
+
+// Root owns the installed folder and may write it; its set.ini there would outlive the package.
+void tst_ProgramFolder::installedFolderIsNeverUsedEvenByItsOwner()
+{
+    const QString installed = QStringLiteral("/usr/bin");
+    QFileInfo folder(installed);
+    if (folder.ownerId() != geteuid() || !folder.isWritable())
+        QSKIP("needs a user who owns and may write /usr/bin, as root does");
+    QTemporaryDir root;
+    const QString user = root.filePath(QStringLiteral("user"));
+
+    QCOMPARE(programOrUserFolder(installed, user), user);
 }
 
 QTEST_GUILESS_MAIN(tst_ProgramFolder)

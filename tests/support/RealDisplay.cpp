@@ -98,18 +98,32 @@ QImage windowImage(const QString &window)
         .copy();
 }
 
-bool startProgramCopy(QProcess &process, const QString &folder, const QByteArray &iniContent)
+QString copyOf(const QString &folder, const QString &program)
 {
-    const QString program = QDir(folder).filePath(QStringLiteral("tolvane-download"));
-    if (!QFile::copy(QDir(programFolder()).filePath(QStringLiteral("tolvane-download")), program))
-        return false;
-    if (!iniContent.isEmpty()
-        && !TestFiles::write(QDir(folder).filePath(QStringLiteral("set.ini")), iniContent))
+    const QString copy = QDir(folder).filePath(program);
+    if (!QFile::exists(copy) && !QFile::copy(QDir(programFolder()).filePath(program), copy))
+        return {};
+    return copy;
+}
+
+bool startCopy(
+    QProcess &process, const QString &folder, const QString &program, const QStringList &arguments)
+{
+    const QString copy = copyOf(folder, program);
+    if (copy.isEmpty())
         return false;
     process.setProcessEnvironment(environment());
     process.setWorkingDirectory(folder);
-    process.start(program, {});
+    process.start(copy, arguments);
     return process.waitForStarted();
+}
+
+bool startProgramCopy(QProcess &process, const QString &folder, const QByteArray &iniContent)
+{
+    if (!iniContent.isEmpty()
+        && !TestFiles::write(QDir(folder).filePath(QStringLiteral("set.ini")), iniContent))
+        return false;
+    return startCopy(process, folder, QStringLiteral("tolvane-download"));
 }
 
 } // namespace RealDisplay

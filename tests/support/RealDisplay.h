@@ -33,6 +33,14 @@ QString findWindow(qint64 processId, const QSize &size);
 // What the window shows on the display now; a null image when it cannot be read.
 QImage windowImage(const QString &window);
 
+// A copy of the built program (tolvane-download or kestrup) in the folder, made unless it is
+// there already; empty when it cannot be made.
+QString copyOf(const QString &folder, const QString &program);
+
+// Starts the program's copy in the folder with the arguments on the display.
+bool startCopy(QProcess &process, const QString &folder, const QString &program,
+    const QStringList &arguments = {});
+
 // Starts a copy of tolvane-download in the folder, beside a set.ini holding iniContent (none
 // when it is empty), so that the program keeps its settings there.
 bool startProgramCopy(QProcess &process, const QString &folder, const QByteArray &iniContent);

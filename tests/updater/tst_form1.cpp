@@ -124,6 +124,7 @@ private slots:
     void failuresAreShown_data();
     void failuresAreShown();
     void slowTransferShowsStateAndSpeed();
+    void exitPictureCloses_data();
     void exitPictureCloses();
     void stateTexts_data();
     void stateTexts();
@@ -507,14 +508,25 @@ void tst_Form1::slowTransferShowsStateAndSpeed()
     QVERIFY2(shown.contains(FormatByteSize(payload.size())), qPrintable(shown));
     updater.click("Command2");
     QVERIFY2(updater.text("v").contains(QStringLiteral("暂停下载")), qPrintable(updater.text("v")));
+void tst_Form1::exitPictureCloses_data()
+{
+    QTest::addColumn<bool>("escape");
+
+    QTest::newRow("exit picture") << false;
+    QTest::newRow("Escape") << true;
 }
 
 void tst_Form1::exitPictureCloses()
 {
+    QFETCH(bool, escape);
+
     Updater updater("u|a.sh|t|s|v");
     auto *exit = updater.window->findChild<QLabel *>(QStringLiteral("Image3"));
     QCOMPARE(exit->toolTip(), QStringLiteral("Exit"));
-    QTest::mouseClick(exit, Qt::LeftButton);
+    if (escape)
+        QTest::keyClick(updater.window, Qt::Key_Escape);
+    else
+        QTest::mouseClick(exit, Qt::LeftButton);
     QVERIFY(!updater.window->isVisible());
 }
 

@@ -1,0 +1,79 @@
+#include "SingleInstance.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QRegularExpression>
+#include <QThread>
+
+SingleInstance::SingleInstance(const QString &folder, const QString &name, QObject *parent)
+    : QObject(parent)
+    , m_socketPath(
+          folder.isEmpty() ? QString() : QDir(folder).filePath(name + QStringLiteral(".socket")))
+    , m_lock(folder.isEmpty() ? QString() : QDir(folder).filePath(name + QStringLiteral(".lock")))
+{
+    // held for the whole run, however long: only a dead holder makes the lock stale
+    m_lock.setStaleLockTime(0);
+}
+
+SingleInstance::~SingleInstance() = default;
+
+QString SingleInstance::nameForDisplay()
+{
+    const QString platform = QGuiApplication::platformName();
+    QString display;
+    if (platform == u"xcb")
+        display = qEnvironmentVariable("DISPLAY");
+    else if (platform.startsWith(u"wayland"))
+        display = qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0"));
+    QString name = QStringLiteral("tolvane-download-%1%2").arg(platform, display);
+    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9._-]"));
+    return name.replace(unsafe, QStringLiteral("_"));
+}
+
+bool SingleInstance::claim()
+{
+    if (m_socketPath.isEmpty())
+        return true;
+    if (m_lock.tryLock(0)) {
+        listen();
+        return true;
+    }
+    if (m_lock.error() != QLockFile::LockFailedError)
+        return true;
+    askRunningToShow();
+    return false;
+}
+
+void SingleInstance::listen()
+{
+    // a socket left by a copy that was killed; the lock says that none listens on it
+    QLocalServer::removeServer(m_socketPath);
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+            socket->close();
+            socket->deleteLater();
+            emit showRequested();
+        }
+    });
+    m_server->listen(m_socketPath);
+}
+
+void SingleInstance::askRunningToShow() const
+{
+    // the running copy may have taken the lock an instant ago and not listen yet
+    const QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired()) {
+        QLocalSocket socket;
+        socket.connectToServer(m_socketPath);
+        if (socket.waitForConnected(1000)) {
+            socket.disconnectFromServer();
+            return;
+        }
+        QThread::msleep(100);
+    }
+}

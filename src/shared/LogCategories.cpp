@@ -1,0 +1,4 @@
+#include "LogCategories.h"
+
+Q_LOGGING_CATEGORY(lcCapture, "tolvane.capture", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcUpdate, "tolvane.update", QtWarningMsg)

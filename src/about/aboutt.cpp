@@ -23,8 +23,7 @@
 aboutt::Dependencies aboutt::Dependencies::real()
 {
     return { VersionCheck::siteUrl(), BodyFetch::defaultTimeout,
-        QCoreApplication::applicationDirPath(), &QDesktopServices::openUrl,
-        BuildInfo::selfUpdate };
+        QCoreApplication::applicationDirPath(), &QDesktopServices::openUrl, BuildInfo::selfUpdate };
 }
 
 aboutt *aboutt::open(QWidget *parent, Dependencies dependencies)

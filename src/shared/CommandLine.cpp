@@ -62,8 +62,7 @@ public:
                 {} };
         }
         if (m_parser.isSet(m_version))
-            return Answer{ 0,
-                m_program + u' ' + QLatin1String(BuildInfo::version) + u'\n', {} };
+            return Answer{ 0, m_program + u' ' + QLatin1String(BuildInfo::version) + u'\n', {} };
         if (!m_parser.positionalArguments().isEmpty())
             return Answer{ 1, {},
                 withProgram(m_program,

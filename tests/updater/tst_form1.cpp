@@ -508,56 +508,58 @@ void tst_Form1::slowTransferShowsStateAndSpeed()
     QVERIFY2(shown.contains(FormatByteSize(payload.size())), qPrintable(shown));
     updater.click("Command2");
     QVERIFY2(updater.text("v").contains(QStringLiteral("暂停下载")), qPrintable(updater.text("v")));
-    void tst_Form1::exitPictureCloses_data()
-    {
-        QTest::addColumn<bool>("escape");
+}
 
-        QTest::newRow("exit picture") << false;
-        QTest::newRow("Escape") << true;
-    }
+void tst_Form1::exitPictureCloses_data()
+{
+    QTest::addColumn<bool>("escape");
 
-    void tst_Form1::exitPictureCloses()
-    {
-        QFETCH(bool, escape);
+    QTest::newRow("exit picture") << false;
+    QTest::newRow("Escape") << true;
+}
 
-        Updater updater("u|a.sh|t|s|v");
-        auto *exit = updater.window->findChild<QLabel *>(QStringLiteral("Image3"));
-        QCOMPARE(exit->toolTip(), QStringLiteral("Exit"));
-        if (escape)
-            QTest::keyClick(updater.window, Qt::Key_Escape);
-        else
-            QTest::mouseClick(exit, Qt::LeftButton);
-        QVERIFY(!updater.window->isVisible());
-    }
+void tst_Form1::exitPictureCloses()
+{
+    QFETCH(bool, escape);
 
-    void tst_Form1::stateTexts_data()
-    {
-        QTest::addColumn<int>("state");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("1") << 1 << "发送请求...";
-        QTest::newRow("2") << 2 << "获取远程文件信息...";
-        QTest::newRow("3") << 3 << "开始接收数据...";
-        QTest::newRow("4") << 4 << "下载被终止...";
-        QTest::newRow("5") << 5 << "停止下载";
-        QTest::newRow("6") << 6 << "暂停下载";
-        QTest::newRow("7") << 7 << "连接服务器失败";
-        QTest::newRow("8") << 8 << "发送请求失败";
-        QTest::newRow("9") << 9 << "下载完毕";
-        QTest::newRow("10") << 10 << "保存路径出错";
-        QTest::newRow("other") << 11 << "";
-    }
+    Updater updater("u|a.sh|t|s|v");
+    auto *exit = updater.window->findChild<QLabel *>(QStringLiteral("Image3"));
+    QCOMPARE(exit->toolTip(), QStringLiteral("Exit"));
+    if (escape)
+        QTest::keyClick(updater.window, Qt::Key_Escape);
+    else
+        QTest::mouseClick(exit, Qt::LeftButton);
+    QVERIFY(!updater.window->isVisible());
+}
 
-    void tst_Form1::stateTexts()
-    {
-        QFETCH(int, state);
-        QFETCH(QString, text);
-        QCOMPARE(Form1::stateTextFor(state), text);
-    }
+void tst_Form1::stateTexts_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("1") << 1 << "发送请求...";
+    QTest::newRow("2") << 2 << "获取远程文件信息...";
+    QTest::newRow("3") << 3 << "开始接收数据...";
+    QTest::newRow("4") << 4 << "下载被终止...";
+    QTest::newRow("5") << 5 << "停止下载";
+    QTest::newRow("6") << 6 << "暂停下载";
+    QTest::newRow("7") << 7 << "连接服务器失败";
+    QTest::newRow("8") << 8 << "发送请求失败";
+    QTest::newRow("9") << 9 << "下载完毕";
+    QTest::newRow("10") << 10 << "保存路径出错";
+    QTest::newRow("other") << 11 << "";
+}
 
-    void tst_Form1::buildSettingReachesTheWindow()
-    {
-        QCOMPARE(Form1::Dependencies::real().publicKey, QByteArray(BuildInfo::publicKey));
-    }
+void tst_Form1::stateTexts()
+{
+    QFETCH(int, state);
+    QFETCH(QString, text);
+    QCOMPARE(Form1::stateTextFor(state), text);
+}
 
-    QTEST_MAIN(tst_Form1)
+void tst_Form1::buildSettingReachesTheWindow()
+{
+    QCOMPARE(Form1::Dependencies::real().publicKey, QByteArray(BuildInfo::publicKey));
+}
+
+QTEST_MAIN(tst_Form1)
 #include "tst_form1.moc"

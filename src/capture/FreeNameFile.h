@@ -3,8 +3,10 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class QFile;
 class QFileDevice;
 
 // Writes a capture into a file of its own, never over an earlier one.
@@ -23,6 +25,32 @@ enum class Staging {
     Unnamed,
     // a hidden ".tolvane-*.part" file in the folder, removed when the write fails
     Named,
+};
+
+// A capture being written beside its final place, under no normal name until place() gives it
+// one: dropped unplaced, it leaves nothing under a normal name. The folder is made, with its
+// parents, when it does not exist.
+class Staged final
+{
+public:
+    explicit Staged(const QString &folder, Staging staging = Staging::Unnamed);
+    ~Staged();
+    Staged(const Staged &) = delete;
+    Staged &operator=(const Staged &) = delete;
+
+    // False when the folder or the file could not be made; nothing else may be used then.
+    bool isOpen() const { return m_parts != nullptr; }
+
+    // The staged file, open for reading and writing.
+    QFile &file();
+
+    // Gives the file, as it stands, the free name that write() describes, without copying it;
+    // the path. Once only.
+    std::optional<QString> place(const QString &name, const QString &extension);
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> m_parts;
 };
 
 // Writes the capture beside its final place and, once it is whole, gives it the name

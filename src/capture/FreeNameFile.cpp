@@ -168,7 +168,7 @@ Staged::Staged(const QString &folder, Staging staging)
     if (!QDir().mkpath(folderPath))
         return;
     const int folderFd
-        = ::open(QFile::encodeName(folderPath).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        = ::open(QFile::encodeName(folderPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd < 0)
         return;
     auto parts = std::make_unique<Parts>(std::move(folderPath), folderFd, staging);
@@ -186,14 +186,21 @@ QFile &Staged::file()
     return m_parts->file;
 }
 
-std::optional<QString> Staged::place(const QString &name, const QString &extension)
+std::optional<QString> Staged::place(
+    const QString &name, const QString &extension, Durability durability)
 {
+    // the content reaches the disk before its name does, so that no name ever shows a torn file
+    if (durability == Durability::Synced && ::fdatasync(m_parts->staged.fd()) != 0)
+        return std::nullopt;
     // the system would end the path at a NUL and miss both the extension and the numbering
     const QString storable = QString(name).remove(QChar(u'\0'));
     for (int number = 0; number < std::numeric_limits<int>::max(); ++number) {
         const QByteArray fileName = candidate(storable, extension, number);
-        if (m_parts->staged.publish(fileName))
+        if (m_parts->staged.publish(fileName)) {
+            if (durability == Durability::Synced && ::fsync(m_parts->folder.get()) != 0)
+                return std::nullopt;
             return m_parts->folderPath + QFile::decodeName(fileName);
+        }
         if (errno != EEXIST)
             return std::nullopt;
     }
@@ -209,7 +216,7 @@ std::optional<QString> write(const QString &folder, const QString &name, const Q
     QFile &file = staged.file();
     if (!writer(file) || !file.flush() || file.error() != QFileDevice::NoError)
         return std::nullopt;
-    return staged.place(name, extension);
+    return staged.place(name, extension, Durability::Synced);
 }
 
 } // namespace FreeNameFile

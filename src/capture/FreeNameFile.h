@@ -27,6 +27,14 @@ enum class Staging {
     Named,
 };
 
+// What a power cut right after place() may do to the placed file.
+enum class Durability {
+    // lose it, as any file that the system has not yet written back
+    Cached,
+    // nothing: its content and its name are on the disk when place() returns
+    Synced,
+};
+
 // A capture being written beside its final place, under no normal name until place() gives it
 // one: dropped unplaced, it leaves nothing under a normal name. The folder is made, with its
 // parents, when it does not exist.
@@ -46,7 +54,8 @@ public:
 
     // Gives the file, as it stands, the free name that write() describes, without copying it;
     // the path. Once only.
-    std::optional<QString> place(const QString &name, const QString &extension);
+    std::optional<QString> place(
+        const QString &name, const QString &extension, Durability durability = Durability::Cached);
 
 private:
     struct Parts;
@@ -59,7 +68,7 @@ private:
 // either. The folder is made, with its parents, when it does not exist. A name too long for the
 // file system is cut at a character boundary, and NUL characters, which no file name can hold,
 // are left out. Nothing stays under a normal name when the write fails or the process ends
-// during it. Returns the path written.
+// during it; once it returns, a power cut no longer loses the file. Returns the path written.
 std::optional<QString> write(const QString &folder, const QString &name, const QString &extension,
     const Writer &writer, Staging staging = Staging::Unnamed);
 

@@ -32,34 +32,51 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/de
 targets=()
 wanted startup && targets+=(startup_bench minimal_widget tolvane-download)
 wanted capture && targets+=(pipeline_capture_bench)
-wanted download && targets+=(download_bench)
+wanted download && targets+=(download_bench handoff_download_bench)
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
+# the median and the lowest and highest of the numbers on standard input, one a line
+spread() {
+  sort -g | awk '{ v[NR] = $1 } END { printf "%.2f (%.2f-%.2f)", v[int((NR + 1) / 2)], v[1], v[NR] }'
+}
+
 download_bench() {
-  local mib=${TOLVANE_BENCH_DOWNLOAD_MIB:-1024}
-  mkdir -p "$work/site" "$work/out"
+  local mib=${TOLVANE_BENCH_DOWNLOAD_MIB:-1024} rounds=5
+  mkdir -p "$work/site" "$work/out" "$work/times"
   head -c $((mib * 1024 * 1024)) /dev/urandom >"$work/site/update.bin"
   "$root/scripts/serve-site.sh" start "$site_port" "$work/site" >/dev/null
   local url=http://127.0.0.1:$site_port/update.bin
   cat "$work/site/update.bin" >/dev/null  # the server reads from the page cache for everyone
+  local tools=(curl wget aria2c WinHttpDown CFileDownload)
   local -A commands=(
     [curl]="curl -s -o $work/out/update.bin $url"
     [wget]="wget -q -O $work/out/update.bin $url"
     [aria2c]="aria2c -q -x1 -s1 --file-allocation=none --allow-overwrite=true -d $work/out -o update.bin $url"
     [WinHttpDown]="$bin/download_bench $url $work/out/update.bin"
+    [CFileDownload]="$bin/handoff_download_bench $url $work/out/update.bin"
   )
-  echo "== download of $mib MiB from lighttpd on 127.0.0.1 (time and peak memory; ratio to curl)"
-  local curl_seconds=
-  for tool in curl wget aria2c WinHttpDown; do
-    rm -rf "$work/out"/*
-    /usr/bin/time -f '%e %M' -o "$work/time" ${commands[$tool]}
-    cmp -s "$work/site/update.bin" "$work/out/update.bin" || { echo "$tool: wrong file" >&2; exit 1; }
-    read -r seconds kib <"$work/time"
-    [ -n "$curl_seconds" ] || curl_seconds=$seconds
-    printf '%-12s %7.2f s  %6.2f x curl  peak %7.1f MiB\n' "$tool" "$seconds" \
-      "$(echo "$seconds / $curl_seconds" | bc -l)" "$(echo "$kib / 1024" | bc -l)"
+  echo "== download of $mib MiB from lighttpd on 127.0.0.1, $rounds rounds with the tools taking turns"
+  local round tool seconds kib
+  for round in $(seq "$rounds"); do
+    for tool in "${tools[@]}"; do
+      rm -rf "$work/out"/*
+      /usr/bin/time -f '%e %M' -o "$work/time" ${commands[$tool]}
+      cmp -s "$work/site/update.bin" "$work/out/update.bin" || { echo "$tool: wrong file" >&2; exit 1; }
+      read -r seconds kib <"$work/time"
+      echo "$seconds" >>"$work/times/$tool.$round"
+      echo "$kib" >>"$work/times/$tool.kib"
+    done
   done
-  rm -rf "$work/site" "$work/out"
+  # each round's time as a ratio to curl's in the same round
+  echo "tool           ratio to curl (lowest-highest)   peak MiB (lowest-highest)"
+  for tool in "${tools[@]}"; do
+    printf '%-14s %-32s %s\n' "$tool" \
+      "$(for round in $(seq "$rounds"); do
+           echo "$(cat "$work/times/$tool.$round") / $(cat "$work/times/curl.$round")" | bc -l
+         done | spread)" \
+      "$(awk '{ print $1 / 1024 }' "$work/times/$tool.kib" | spread)"
+  done
+  rm -rf "$work/site" "$work/out" "$work/times"
 }
 
 if wanted download; then

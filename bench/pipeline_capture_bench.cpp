@@ -202,7 +202,8 @@ int main(int argc, char *argv[])
         },
         [&] {
             for (int i = 0; i < burst; ++i) {
-                if (!plainWrite(folder + u'/' + QString::number(i) + u".jpg", burstBytes))
+                if (!plainWrite(
+                        folder + u'/' + QString::number(i) + QStringLiteral(".jpg"), burstBytes))
                     return false;
             }
             return true;

@@ -2,7 +2,7 @@
 # Builds the benchmarks with optimisation (in build-bench), runs them and prints the figures as
 # ratios against references measured in the same run.
 #
-#   bench/run.sh [startup|capture|download]...   all of them when none is named
+#   bench/run.sh [startup|capture|download|pictures]...   all of them when none is named
 #
 # TOLVANE_BENCH_SITE_PORT (default 18090) is the port of the web server that the download
 # benchmark starts; TOLVANE_BENCH_DOWNLOAD_MIB (default 1024) the size of its file.
@@ -20,7 +20,7 @@ cleanup() {
 }
 trap cleanup EXIT
 sections=("$@")
-((${#sections[@]})) || sections=(startup capture download)
+((${#sections[@]})) || sections=(startup capture download pictures)
 wanted() { [[ " ${sections[*]} " == *" $1 "* ]]; }
 
 # The reference programs of the download benchmark; the tests do not need them.
@@ -33,6 +33,7 @@ targets=()
 wanted startup && targets+=(startup_bench minimal_widget tolvane-download)
 wanted capture && targets+=(pipeline_capture_bench)
 wanted download && targets+=(download_bench handoff_download_bench)
+wanted pictures && targets+=(pictureview_bench)
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
 # the median and the lowest and highest of the numbers on standard input, one a line
@@ -82,7 +83,7 @@ download_bench() {
 if wanted download; then
   download_bench
 fi
-wanted startup || wanted capture || exit 0
+wanted startup || wanted capture || wanted pictures || exit 0
 
 # a bare X display: no window manager, nothing else drawing
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>/dev/null &
@@ -95,6 +96,25 @@ cp "$bin/tolvane-download" "$work/"
 if wanted startup; then
   echo "== start-up"
   "$bin/startup_bench" "$work/tolvane-download" "$bin/minimal_widget" "$work"
+fi
+
+if wanted pictures; then
+  rounds=5
+  echo "== picture view on 500 captures of 1000 x 1000 (BMP), $rounds rounds"
+  "$bin/pictureview_bench" make "$work/pictures" 500
+  : >"$work/view" && : >"$work/loop"
+  for _ in $(seq "$rounds"); do
+    "$bin/pictureview_bench" view "$work/pictures" "$work/shown" >>"$work/view"
+    "$bin/pictureview_bench" loop "$work/shown" >>"$work/loop"
+  done
+  echo "shown items: $(awk '{ print $4 }' "$work/view" | spread)"
+  echo "first paint ms: $(awk '{ print $1 }' "$work/view" | spread)"
+  echo "all shown thumbnails painted ms: $(awk '{ print $2 }' "$work/view" | spread)," \
+    "plain loop ms: $(awk '{ print $1 }' "$work/loop" | spread)," \
+    "ratio: $(paste "$work/view" "$work/loop" | awk '{ print $2 / $5 }' | spread)"
+  echo "peak MiB: view $(awk '{ print $3 / 1024 }' "$work/view" | spread)," \
+    "plain loop $(awk '{ print $2 / 1024 }' "$work/loop" | spread)"
+  rm -rf "$work/pictures"
 fi
 
 wanted capture || exit 0

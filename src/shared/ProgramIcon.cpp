@@ -1,6 +1,7 @@
 #include "ProgramIcon.h"
 
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QPixmap>
 
 namespace ProgramIcon {
@@ -8,10 +9,13 @@ namespace ProgramIcon {
 QIcon icon()
 {
     QIcon icon;
-    // named as PNG: a file added by name alone is offered to every picture plugin to identify,
-    // which loads them all, and their libraries, at start-up
-    for (const int size : { 16, 32, 48, 64, 128, 256 })
-        icon.addPixmap(QPixmap(QStringLiteral(":/icons/tolvane-download-%1.png").arg(size), "PNG"));
+    for (const int size : { 16, 32, 48, 64, 128, 256 }) {
+        // read as PNG only: a reader left to find the format offers the file to every picture
+        // plugin, which loads them all, and their libraries, at start-up
+        QImageReader reader(QStringLiteral(":/icons/tolvane-download-%1.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
     return icon;
 }
 

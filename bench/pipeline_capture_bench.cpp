@@ -1,7 +1,9 @@
-// Dropping a 10 MiB text and a 4000 x 3000 picture on the capture pipeline, each against writing
-// the same bytes with a plain file write in the same run. The drops come as the floating window
-// receives them: the text as the bytes of a text/plain drop, the picture as a Qt program's
-// picture drop. Prints the median times and their ratios; the goal is a ratio of at most 1.2.
+// Dropping a 10 MiB text and a 4000 x 3000 picture on the capture pipeline, and a burst of 100
+// drops of a 1000 x 1000 picture, each against writing the same bytes with a plain file write in
+// the same run. A capture is on the disk before it reports success, so the plain write syncs its
+// file and folder too. The drops come as the floating window receives them: the text as the bytes
+// of a text/plain drop, the picture as a Qt program's picture drop. Prints the median times,
+// their ratio and the spread of the rounds' ratios; the goal is a ratio of at most 1.1.
 // Takes the folder to write in (default: a temporary folder).
 #include "CapturePipeline.h"
 #include "IniFile.h"
@@ -11,12 +13,15 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
 #include <functional>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -27,6 +32,9 @@ struct Medians
 {
     double captureMs;
     double plainMs;
+    // the lowest and highest ratio of one round's capture to its plain write
+    double lowestRatio;
+    double highestRatio;
 };
 
 double elapsedMs(const QString &folder, const std::function<bool()> &run)
@@ -55,23 +63,58 @@ Medians measure(
 {
     std::vector<double> captureTimes;
     std::vector<double> plainTimes;
+    std::vector<double> ratios;
     for (int i = 0; i < rounds; ++i) {
         captureTimes.push_back(elapsedMs(folder, capture));
         plainTimes.push_back(elapsedMs(folder, plain));
+        ratios.push_back(captureTimes.back() / plainTimes.back());
     }
-    return { median(captureTimes), median(plainTimes) };
+    const auto [lowest, highest] = std::minmax_element(ratios.cbegin(), ratios.cend());
+    return { median(captureTimes), median(plainTimes), *lowest, *highest };
 }
 
+// The bytes in a new file that a power cut can no longer take: synced, and its folder after it.
 bool plainWrite(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()
+        || ::fdatasync(file.handle()) != 0)
+        return false;
+    const int folder = ::open(
+        QFile::encodeName(QFileInfo(path).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool synced = folder >= 0 && ::fsync(folder) == 0;
+    if (folder >= 0)
+        ::close(folder);
+    return synced;
 }
 
-void report(const char *subject, const Medians &medians)
+void report(const char *subject, const Medians &medians, int count = 1)
 {
-    std::printf("%-16s capture %8.2f ms   plain write %8.2f ms   ratio %.2f (goal <= 1.2)\n",
-        subject, medians.captureMs, medians.plainMs, medians.captureMs / medians.plainMs);
+    std::printf("%-16s capture %8.2f ms   plain write %8.2f ms   ratio %.2f (rounds %.2f-%.2f; "
+                "goal <= 1.1)\n",
+        subject, medians.captureMs / count, medians.plainMs / count,
+        medians.captureMs / medians.plainMs, medians.lowestRatio, medians.highestRatio);
+}
+
+QImage testPicture(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            row[x] = qRgb(x & 0xff, y & 0xff, (x ^ y) & 0xff);
+    }
+    return picture;
+}
+
+// The bytes of the one file in folder.
+QByteArray onlyFile(const QString &folder)
+{
+    const QStringList names = QDir(folder).entryList(QDir::Files);
+    QFile file(QDir(folder).filePath(names.value(0)));
+    if (names.size() != 1 || !file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
 }
 
 } // namespace
@@ -116,26 +159,15 @@ int main(int argc, char *argv[])
         [&] { return plainWrite(folder + QStringLiteral("/plain.txt"), textFile); });
 
     // picture: 4000 x 3000 true colour; the plain write writes the very bytes of the BMP file
-    QImage picture(4000, 3000, QImage::Format_RGB32);
-    for (int y = 0; y < picture.height(); ++y) {
-        auto *row = reinterpret_cast<QRgb *>(picture.scanLine(y));
-        for (int x = 0; x < picture.width(); ++x)
-            row[x] = qRgb(x & 0xff, y & 0xff, (x ^ y) & 0xff);
-    }
     QMimeData pictureDrop;
-    pictureDrop.setImageData(picture);
+    pictureDrop.setImageData(testPicture(4000, 3000));
     settings.setCode(Setting::CapType, int(CaptureKind::Picture));
     QDir(folder).removeRecursively();
     if (!dropped(pictureDrop)) {
         std::fprintf(stderr, "the picture drop failed\n");
         return 1;
     }
-    QByteArray pictureBytes;
-    for (const QString &name : QDir(folder).entryList(QDir::Files)) {
-        QFile file(QDir(folder).filePath(name));
-        if (file.open(QIODevice::ReadOnly))
-            pictureBytes = file.readAll();
-    }
+    const QByteArray pictureBytes = onlyFile(folder);
     if (pictureBytes.size() != 54 + qsizetype(4000) * 3000 * 4) {
         std::fprintf(stderr, "the picture drop wrote %lld bytes\n", qint64(pictureBytes.size()));
         return 1;
@@ -149,9 +181,38 @@ int main(int argc, char *argv[])
         folder, [&] { return dropped(pictureDrop); },
         [&] { return plainWrite(folder + QStringLiteral("/plain.jpg"), pictureBytes); });
 
+    // a burst: 100 drops of a 1000 x 1000 picture by running number, one after another
+    constexpr int burst = 100;
+    settings.setCode(Setting::PicRule, int(PictureRule::RunningNumber));
+    QMimeData burstDrop;
+    burstDrop.setImageData(testPicture(1000, 1000));
+    QDir(folder).removeRecursively();
+    if (!dropped(burstDrop)) {
+        std::fprintf(stderr, "the burst's picture drop failed\n");
+        return 1;
+    }
+    const QByteArray burstBytes = onlyFile(folder);
+    const Medians burstDrops = measure(
+        folder,
+        [&] {
+            int saved = 0;
+            for (int i = 0; i < burst; ++i)
+                saved += dropped(burstDrop) ? 1 : 0;
+            return saved == burst && QDir(folder).entryList(QDir::Files).size() == burst;
+        },
+        [&] {
+            for (int i = 0; i < burst; ++i) {
+                if (!plainWrite(
+                        folder + u'/' + QString::number(i) + QStringLiteral(".jpg"), burstBytes))
+                    return false;
+            }
+            return true;
+        });
+
     report("text", text10MiB);
     report("picture", picture4000x3000);
     report("picture by time", pictureTimeNamed);
+    report("burst, per drop", burstDrops, burst);
     QDir(folder).removeRecursively();
     QFile::remove(ini.path());
     return 0;

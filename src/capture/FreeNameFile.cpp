@@ -76,7 +76,7 @@ public:
     StagedFile(int folder, Staging staging) : m_folder(folder)
     {
         if (staging == Staging::Unnamed) {
-            m_fd = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+            m_fd = ::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
             // file systems without unnamed files (and old kernels) refuse with these
             if (m_fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
                 return;
@@ -85,7 +85,7 @@ public:
             m_name = ".tolvane-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36)
                 + ".part";
             m_fd = ::openat(folder, m_name.constData(),
-                O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0666);
+                O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0666);
             if (m_fd < 0 && errno != EEXIST)
                 break;
         }
@@ -147,43 +147,76 @@ private:
     QByteArray m_name;
 };
 
-bool fill(int fd, const Writer &writer)
-{
-    QFile file;
-    if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
-        return false;
-    const bool written = writer(file) && file.flush() && file.error() == QFileDevice::NoError;
-    file.close();
-    return written;
-}
-
 } // namespace
 
-std::optional<QString> write(const QString &folder, const QString &name, const QString &extension,
-    const Writer &writer, Staging staging)
+struct Staged::Parts
+{
+    Parts(QString path, int folderFd, Staging staging)
+        : folderPath(std::move(path)), folder(folderFd), staged(folder.get(), staging)
+    { }
+
+    QString folderPath;
+    Descriptor folder;
+    StagedFile staged;
+    QFile file;
+};
+
+Staged::Staged(const QString &folder, Staging staging)
 {
     // an empty folder stands for the root, as folder + "/" always has
-    const QString folderPath = folder + u'/';
+    QString folderPath = folder + u'/';
     if (!QDir().mkpath(folderPath))
-        return std::nullopt;
-    const Descriptor folderFd(
-        ::open(QFile::encodeName(folderPath).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (folderFd.get() < 0)
-        return std::nullopt;
-    StagedFile staged(folderFd.get(), staging);
-    if (staged.fd() < 0 || !fill(staged.fd(), writer))
-        return std::nullopt;
+        return;
+    const int folderFd
+        = ::open(QFile::encodeName(folderPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0)
+        return;
+    auto parts = std::make_unique<Parts>(std::move(folderPath), folderFd, staging);
+    if (parts->staged.fd() < 0
+        || !parts->file.open(parts->staged.fd(), QIODevice::ReadWrite | QIODevice::Unbuffered,
+            QFileDevice::DontCloseHandle))
+        return;
+    m_parts = std::move(parts);
+}
 
+Staged::~Staged() = default;
+
+QFile &Staged::file()
+{
+    return m_parts->file;
+}
+
+std::optional<QString> Staged::place(
+    const QString &name, const QString &extension, Durability durability)
+{
+    // the content reaches the disk before its name does, so that no name ever shows a torn file
+    if (durability == Durability::Synced && ::fdatasync(m_parts->staged.fd()) != 0)
+        return std::nullopt;
     // the system would end the path at a NUL and miss both the extension and the numbering
     const QString storable = QString(name).remove(QChar(u'\0'));
     for (int number = 0; number < std::numeric_limits<int>::max(); ++number) {
         const QByteArray fileName = candidate(storable, extension, number);
-        if (staged.publish(fileName))
-            return folderPath + QFile::decodeName(fileName);
+        if (m_parts->staged.publish(fileName)) {
+            if (durability == Durability::Synced && ::fsync(m_parts->folder.get()) != 0)
+                return std::nullopt;
+            return m_parts->folderPath + QFile::decodeName(fileName);
+        }
         if (errno != EEXIST)
             return std::nullopt;
     }
     return std::nullopt;
+}
+
+std::optional<QString> write(const QString &folder, const QString &name, const QString &extension,
+    const Writer &writer, Staging staging)
+{
+    Staged staged(folder, staging);
+    if (!staged.isOpen())
+        return std::nullopt;
+    QFile &file = staged.file();
+    if (!writer(file) || !file.flush() || file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return staged.place(name, extension, Durability::Synced);
 }
 
 } // namespace FreeNameFile

@@ -3,8 +3,10 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class QFile;
 class QFileDevice;
 
 // Writes a capture into a file of its own, never over an earlier one.
@@ -25,13 +27,48 @@ enum class Staging {
     Named,
 };
 
+// What a power cut right after place() may do to the placed file.
+enum class Durability {
+    // lose it, as any file that the system has not yet written back
+    Cached,
+    // nothing: its content and its name are on the disk when place() returns
+    Synced,
+};
+
+// A capture being written beside its final place, under no normal name until place() gives it
+// one: dropped unplaced, it leaves nothing under a normal name. The folder is made, with its
+// parents, when it does not exist.
+class Staged final
+{
+public:
+    explicit Staged(const QString &folder, Staging staging = Staging::Unnamed);
+    ~Staged();
+    Staged(const Staged &) = delete;
+    Staged &operator=(const Staged &) = delete;
+
+    // False when the folder or the file could not be made; nothing else may be used then.
+    bool isOpen() const { return m_parts != nullptr; }
+
+    // The staged file, open for reading and writing.
+    QFile &file();
+
+    // Gives the file, as it stands, the free name that write() describes, without copying it;
+    // the path. Once only.
+    std::optional<QString> place(
+        const QString &name, const QString &extension, Durability durability = Durability::Cached);
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> m_parts;
+};
+
 // Writes the capture beside its final place and, once it is whole, gives it the name
 // folder + "/" + name + extension, or where that name is taken the first free name(1) + extension,
 // name(2) + extension, and so on; a file made by someone else at the same moment is not replaced
 // either. The folder is made, with its parents, when it does not exist. A name too long for the
 // file system is cut at a character boundary, and NUL characters, which no file name can hold,
 // are left out. Nothing stays under a normal name when the write fails or the process ends
-// during it. Returns the path written.
+// during it; once it returns, a power cut no longer loses the file. Returns the path written.
 std::optional<QString> write(const QString &folder, const QString &name, const QString &extension,
     const Writer &writer, Staging staging = Staging::Unnamed);
 

@@ -33,7 +33,6 @@ MainFRm::MainFRm(const QString &iniFile, const SettingsStore::BuiltInFolders &bu
     , m_store(IniFile(iniFile), m_settings, builtInFolders)
     , m_capture(m_settings, IniFile(iniFile))
     , m_dropPicture(new DropPicture(this))
-    , m_web(new PictureView(this))
     , m_handle(new DragHandle(this))
     , m_menu(new ContextMenu(this))
     , m_Text3(new QLineEdit(this))
@@ -51,13 +50,11 @@ MainFRm::MainFRm(const QString &iniFile, const SettingsStore::BuiltInFolders &bu
     const int side = Twips::toPixels(windowTwips, dpi);
     setFixedSize(side, side);
     m_dropPicture->setGeometry(0, 0, side, side);
-    m_web->setGeometry(0, 0, side, side);
     m_handle->setGeometry(Twips::toPixels(handleTwips.x(), dpi),
         Twips::toPixels(handleTwips.y(), dpi), Twips::toPixels(handleSideTwips, dpi),
         Twips::toPixels(handleSideTwips, dpi));
     m_handle->raise();
     m_dropPicture->show();
-    m_web->hide();
 
     setWindowOpacity(m_opacity / 255.0);
     m_menu->saveText()->setEnabled(false);
@@ -129,14 +126,26 @@ void MainFRm::keepOnTop()
 void MainFRm::showTextView()
 {
     m_dropPicture->show();
-    m_web->hide();
+    if (m_web)
+        m_web->hide();
 }
 
 void MainFRm::showPictureView()
 {
     m_dropPicture->hide();
-    m_web->show();
+    pictureView()->show();
     m_web->navigate(m_settings.pictureFolder());
+}
+
+PictureView *MainFRm::pictureView()
+{
+    if (!m_web) {
+        m_web = new PictureView(this);
+        m_web->setGeometry(m_dropPicture->geometry());
+        // a new child lies on top of its older siblings
+        m_handle->raise();
+    }
+    return m_web;
 }
 
 void MainFRm::showSettings()

@@ -33,7 +33,8 @@ public:
     ContextMenu *menu() const { return m_menu; }
     DragHandle *handle() const { return m_handle; }
     DropPicture *dropPicture() const { return m_dropPicture; }
-    PictureView *pictureView() const { return m_web; }
+    // Made at its first use: the first paint shows only the drop picture.
+    PictureView *pictureView();
     // Made at its first use: the live settings record does not need it.
     setFrm &settingsDialog();
     const FeedbackPicture &feedback() const { return m_feedback; }
@@ -87,7 +88,7 @@ private:
     int m_opacity = 250;
     bool m_asking = false;
     DropPicture *m_dropPicture;
-    PictureView *m_web;
+    PictureView *m_web = nullptr;
     DragHandle *m_handle;
     ContextMenu *m_menu;
     QLineEdit *m_Text3;

@@ -4,6 +4,7 @@
 #include "WebAddress.h"
 #include "WebRequest.h"
 
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
@@ -38,14 +39,15 @@ BodyTransfer::~BodyTransfer()
 bool BodyTransfer::start(const QString &sSrc, const QString &folder)
 {
     const QUrl url(sSrc.trimmed());
-    if (m_reply || m_body.isOpen() || !isWebAddress(url))
+    if (m_reply || m_body || !isWebAddress(url))
         return false;
-    // Beside its final place, so that the free space measured is the space that it takes;
-    // Qt makes it without a name where the file system allows, so that nothing is left when
-    // the program ends during the transfer.
-    m_body.setFileTemplate(folder + QStringLiteral("/.tolvane-XXXXXX.part"));
-    if (!m_body.open())
+    // Beside its final place, so that the free space measured is the space that it takes and
+    // the whole body gets its name without a copy; without a name meanwhile, so that nothing is
+    // left when the program ends during the transfer.
+    auto body = std::make_unique<FreeNameFile::Staged>(folder);
+    if (!body->isOpen())
         return false;
+    m_body = std::move(body);
     m_reply = WebRequest::get(*m_network, WebRequest::make(url));
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &BodyTransfer::onMetaDataChanged);
     connect(m_reply, &QNetworkReply::readyRead, this, &BodyTransfer::onReadyRead);
@@ -64,19 +66,15 @@ void BodyTransfer::abort()
     m_reply->abort();
 }
 
-std::optional<QString> BodyTransfer::placeUnderFreeName(
-    const QString &folder, const QString &name, const QString &extension)
+QFile &BodyTransfer::body()
 {
-    return FreeNameFile::write(folder, name, extension, [this](QFileDevice &file) {
-        if (!m_body.seek(0))
-            return false;
-        while (!m_body.atEnd()) {
-            const QByteArray chunk = m_body.read(WebRequest::readBufferSize);
-            if (chunk.isEmpty() || file.write(chunk) != chunk.size())
-                return false;
-        }
-        return true;
-    });
+    return m_body->file();
+}
+
+std::optional<QString> BodyTransfer::placeUnderFreeName(
+    const QString &name, const QString &extension)
+{
+    return m_body->place(name, extension);
 }
 
 void BodyTransfer::onMetaDataChanged()
@@ -101,7 +99,7 @@ void BodyTransfer::onFinished()
     disconnect(reply, nullptr, this, nullptr);
     reply->deleteLater();
     // an error page is not worth writing; it goes with the rest
-    const bool whole = !m_cut && succeeded(*reply) && keep(reply->readAll()) && m_body.flush();
+    const bool whole = !m_cut && succeeded(*reply) && keep(reply->readAll()) && body().flush();
     emit finished(whole);
 }
 
@@ -119,7 +117,7 @@ bool BodyTransfer::keep(const QByteArray &data)
 {
     if (data.isEmpty())
         return true;
-    if (!hasRoomFor(data.size()) || m_body.write(data) != data.size())
+    if (!hasRoomFor(data.size()) || body().write(data) != data.size())
         return false;
     m_received += data.size();
     return true;
@@ -130,10 +128,9 @@ bool BodyTransfer::hasRoomFor(qint64 bytes) const
     if (bytes < 0 || bytes > m_limits.maxBytes - m_received)
         return false;
     struct statvfs fileSystem = {};
-    if (::fstatvfs(m_body.handle(), &fileSystem) != 0)
+    if (::fstatvfs(m_body->file().handle(), &fileSystem) != 0)
         return false;
     const qint64 available = qint64(fileSystem.f_bavail) * qint64(fileSystem.f_frsize);
-    // the body is on disk twice until it has its name: as received and as its placed copy
-    const qint64 needed = bytes + m_received + bytes;
-    return available - needed >= m_limits.freeSpaceMargin;
+    // what was received already takes its space; the name costs none
+    return available - bytes >= m_limits.freeSpaceMargin;
 }

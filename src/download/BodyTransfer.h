@@ -1,15 +1,17 @@
 #pragma once
 
+#include "FreeNameFile.h"
 #include "TransferLimits.h"
 
 #include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
-#include <QTemporaryFile>
 #include <QTimer>
 
+#include <memory>
 #include <optional>
 
+class QFile;
 class QNetworkAccessManager;
 
 // Receives the body of one web address into a file without a name in the target folder,
@@ -34,12 +36,12 @@ public:
     bool isRunning() const { return m_reply != nullptr; }
 
     // The whole body, after finished(true).
-    QFile &body() { return m_body; }
+    QFile &body();
 
-    // Copies the body to folder/name + extension, or where that name is taken to the first
-    // free name(1) + extension, name(2) + extension and so on; the path written.
-    std::optional<QString> placeUnderFreeName(
-        const QString &folder, const QString &name, const QString &extension);
+    // Gives the body, without copying it, the name name + extension in the folder it was
+    // received in, or where that name is taken the first free name(1) + extension,
+    // name(2) + extension and so on; the path. Once, after finished(true).
+    std::optional<QString> placeUnderFreeName(const QString &name, const QString &extension);
 
 signals:
     // Bytes received so far and the expected total, -1 when the server did not say.
@@ -60,7 +62,7 @@ private:
     TransferLimits m_limits;
     QNetworkAccessManager *m_network;
     QPointer<QNetworkReply> m_reply;
-    QTemporaryFile m_body;
+    std::unique_ptr<FreeNameFile::Staged> m_body;
     QTimer m_speedCheck;
     qint64 m_received = 0;
     qint64 m_receivedAtCheck = 0;

@@ -55,7 +55,7 @@ bool CFileDownload::StartDownloading(const QString &sSrc, const QString &sDest)
     if (!received.value_or(false))
         return false;
 
-    const std::optional<QString> path = transfer.placeUnderFreeName(folder, name, extension);
+    const std::optional<QString> path = transfer.placeUnderFreeName(name, extension);
     if (!path)
         return false;
     m_savedPath = *path;

@@ -8,6 +8,7 @@
 #include "WebAddress.h"
 #include "down.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -80,15 +81,13 @@ std::optional<QString> DownloadHandOff::place(BodyTransfer &transfer, const QStr
     const QByteArray format = PictureFile::formatOf(transfer.body());
     if (format.isEmpty())
         return std::nullopt;
-    const QString folder = m_floating.settings().pictureFolder();
     const QString fileName = GetFileNameInPath(address, false);
     if (PictureFile::isPictureName(fileName)) {
         const qsizetype dot = fileName.lastIndexOf(u'.');
-        return transfer.placeUnderFreeName(folder, fileName.left(dot), fileName.mid(dot));
+        return transfer.placeUnderFreeName(fileName.left(dot), fileName.mid(dot));
     }
     const std::optional<QString> name = m_floating.capturePipeline().pictureName();
     if (!name)
         return std::nullopt;
-    return transfer.placeUnderFreeName(
-        folder, CheckFileName(*name), PictureFile::extensionOf(format));
+    return transfer.placeUnderFreeName(CheckFileName(*name), PictureFile::extensionOf(format));
 }

@@ -347,7 +347,7 @@ void tst_CFileDownload::freeSpaceMarginIsKept()
     m_server->serve(QStringLiteral("/body.png"), resource);
     const qint64 available = QStorageInfo(m_dir->path()).bytesAvailable();
     QVERIFY(available > 0);
-    // the received body and its placed copy must both fit into the room
+    // the received body must fit into the room
     download(TransferLimits{ .freeSpaceMargin = available - room },
         std::max<qint64>(3 * room, 1 << 20), saved);
 }

@@ -12,10 +12,15 @@
 
 namespace {
 
-bool succeeded(const QNetworkReply &reply)
+// Empty when the reply brought a whole body with a success status.
+QString failureOf(const QNetworkReply &reply)
 {
+    if (reply.error() != QNetworkReply::NoError)
+        return reply.errorString();
     const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    return reply.error() == QNetworkReply::NoError && status >= 200 && status < 300;
+    if (status < 200 || status >= 300)
+        return QStringLiteral("status %1").arg(status);
+    return {};
 }
 
 } // namespace
@@ -59,9 +64,14 @@ bool BodyTransfer::start(const QString &sSrc, const QString &folder)
 
 void BodyTransfer::abort()
 {
+    cut(QStringLiteral("aborted"));
+}
+
+void BodyTransfer::cut(const QString &reason)
+{
     if (!m_reply)
         return;
-    m_cut = true;
+    m_cutBecause = reason;
     // finishes the reply at once
     m_reply->abort();
 }
@@ -82,13 +92,16 @@ void BodyTransfer::onMetaDataChanged()
     // a body announced too large is refused before any of it is written
     const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
     if (length.isValid() && !hasRoomFor(length.toLongLong()))
-        abort();
+        cut(QStringLiteral("announced %1 bytes, past the size or free-space limit")
+                .arg(length.toLongLong()));
 }
 
 void BodyTransfer::onReadyRead()
 {
     if (!keep(m_reply->readAll()))
-        abort();
+        cut(QStringLiteral("cut off at %1 bytes, past the size or free-space limit, or the disk "
+                           "refused it")
+                .arg(m_received));
 }
 
 void BodyTransfer::onFinished()
@@ -99,15 +112,19 @@ void BodyTransfer::onFinished()
     disconnect(reply, nullptr, this, nullptr);
     reply->deleteLater();
     // an error page is not worth writing; it goes with the rest
-    const bool whole = !m_cut && succeeded(*reply) && keep(reply->readAll()) && body().flush();
-    emit finished(whole);
+    m_failure = m_cutBecause.isEmpty() ? failureOf(*reply) : m_cutBecause;
+    if (m_failure.isEmpty() && !(keep(reply->readAll()) && body().flush()))
+        m_failure = QStringLiteral("the body could not be written");
+    emit finished(m_failure.isEmpty());
 }
 
 void BodyTransfer::checkSpeed()
 {
     const qint64 least = m_limits.lowSpeedBytesPerSecond * m_limits.lowSpeedTime.count() / 1000;
     if (m_received - m_receivedAtCheck < least) {
-        abort();
+        cut(QStringLiteral("less than %1 bytes a second for %2 s")
+                .arg(m_limits.lowSpeedBytesPerSecond)
+                .arg(std::chrono::duration<double>(m_limits.lowSpeedTime).count()));
         return;
     }
     m_receivedAtCheck = m_received;

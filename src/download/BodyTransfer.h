@@ -35,6 +35,9 @@ public:
 
     bool isRunning() const { return m_reply != nullptr; }
 
+    // Why the transfer failed, after finished(false), in a few words for the log.
+    QString failure() const { return m_failure; }
+
     // The whole body, after finished(true).
     QFile &body();
 
@@ -54,6 +57,8 @@ private:
     void onReadyRead();
     void onFinished();
     void checkSpeed();
+    // Ends the running transfer as a failure for that reason.
+    void cut(const QString &reason);
     // Writes data after the body received so far; false, with nothing written, when it would
     // pass a limit or the write failed.
     bool keep(const QByteArray &data);
@@ -66,5 +71,6 @@ private:
     QTimer m_speedCheck;
     qint64 m_received = 0;
     qint64 m_receivedAtCheck = 0;
-    bool m_cut = false;
+    QString m_cutBecause;
+    QString m_failure;
 };

@@ -2,6 +2,7 @@
 
 #include "BodyTransfer.h"
 #include "CheckFileName.h"
+#include "LogCategories.h"
 #include "MainFRm.h"
 #include "ModGetFileNameInPath.h"
 #include "PictureFile.h"
@@ -57,10 +58,18 @@ void DownloadHandOff::fetch(const QString &address)
     auto *transfer = new BodyTransfer(m_limits, this);
     connect(transfer, &BodyTransfer::finished, this, [this, transfer, address](bool received) {
         const bool placed = received && place(*transfer, address);
+        if (!received)
+            qCWarning(lcDownload).noquote()
+                << "could not fetch" << address << "-" << transfer->failure();
+        else if (!placed)
+            qCWarning(lcDownload).noquote()
+                << "did not save" << address << "- its body is no picture or no name was free";
         transfer->deleteLater();
         report(placed);
     });
     if (!transfer->start(address, m_floating.settings().pictureFolder())) {
+        qCWarning(lcDownload).noquote()
+            << "could not fetch" << address << "- no file can be made in the picture folder";
         delete transfer;
         report(false);
     }

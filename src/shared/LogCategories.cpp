@@ -1,4 +1,5 @@
 #include "LogCategories.h"
 
 Q_LOGGING_CATEGORY(lcCapture, "tolvane.capture", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcDownload, "tolvane.download", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcUpdate, "tolvane.update", QtWarningMsg)

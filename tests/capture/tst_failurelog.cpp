@@ -59,12 +59,13 @@ void tst_FailureLog::cleanup()
 
 void tst_FailureLog::warningsOnInfoOffByDefault()
 {
-    for (const QLoggingCategory *category : { &lcCapture(), &lcUpdate() }) {
+    for (const QLoggingCategory *category : { &lcCapture(), &lcDownload(), &lcUpdate() }) {
         QVERIFY(category->isWarningEnabled());
         QVERIFY(!category->isInfoEnabled());
         QVERIFY(!category->isDebugEnabled());
     }
     QCOMPARE(QString::fromLatin1(lcCapture().categoryName()), QStringLiteral("tolvane.capture"));
+    QCOMPARE(QString::fromLatin1(lcDownload().categoryName()), QStringLiteral("tolvane.download"));
     QCOMPARE(QString::fromLatin1(lcUpdate().categoryName()), QStringLiteral("tolvane.update"));
 }
 

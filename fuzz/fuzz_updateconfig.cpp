@@ -4,8 +4,8 @@
 
 #include <QDir>
 
-// Any configuration text, decoded as set.ini is, gives its fields back in order, and a file name taken as plain never
-// leads the download out of the updater's folder.
+// Any configuration text, decoded as set.ini is, gives its fields back in order, and a file name
+// taken as plain never leads the download out of the updater's folder.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QByteArray body = FuzzInput(data, size).rest();

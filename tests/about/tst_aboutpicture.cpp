@@ -42,13 +42,7 @@ void tst_AboutPicture::shownForTheScreensScale()
     oneToOne.fill(picture->palette().color(QPalette::Window));
     QPainter(&oneToOne).drawPixmap(0, 0, aboutDecoration());
     window->close();
-    if (ratio == 1) {
-        QCOMPARE(shown.convertToFormat(QImage::Format_RGB32),
-            oneToOne.convertToFormat(QImage::Format_RGB32));
-        return;
-    }
-    QVERIFY(!ScaledUpCopy::isScaledUpCopy(shown, oneToOne));
-    QVERIFY(ScaledUpCopy::isSameDrawing(shown, oneToOne));
+    QVERIFY(ScaledUpCopy::isDrawnForTheScreen(shown, oneToOne, ratio));
 }
 
 QTEST_MAIN(tst_AboutPicture)

@@ -52,13 +52,7 @@ void tst_FeedbackPictures::shownForTheScreensScale()
     const QImage shown = window.dropPicture()->grab(QRect(QPoint(0, 0), side)).toImage();
     QCOMPARE(shown.size(), side * ratio);
     const QImage oneToOne = stockPicture(picture).toImage();
-    if (ratio == 1) {
-        QCOMPARE(shown.convertToFormat(QImage::Format_RGB32),
-            oneToOne.convertToFormat(QImage::Format_RGB32));
-        return;
-    }
-    QVERIFY(!ScaledUpCopy::isScaledUpCopy(shown, oneToOne));
-    QVERIFY(ScaledUpCopy::isSameDrawing(shown, oneToOne));
+    QVERIFY(ScaledUpCopy::isDrawnForTheScreen(shown, oneToOne, ratio));
 }
 
 QTEST_MAIN(tst_FeedbackPictures)

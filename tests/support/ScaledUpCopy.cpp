@@ -52,4 +52,12 @@ bool isSameDrawing(const QImage &shown, const QImage &oneToOne)
         < sameDrawingDifference;
 }
 
+bool isDrawnForTheScreen(const QImage &shown, const QImage &oneToOne, qreal ratio)
+{
+    if (ratio == 1)
+        return shown.convertToFormat(QImage::Format_RGB32)
+            == oneToOne.convertToFormat(QImage::Format_RGB32);
+    return !isScaledUpCopy(shown, oneToOne) && isSameDrawing(shown, oneToOne);
+}
+
 } // namespace ScaledUpCopy

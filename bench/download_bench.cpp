@@ -4,7 +4,7 @@
 //
 //   download_bench URL FILE
 
-#include "WinHttpDown.h"
+#include "updater/WinHttpDown.h"
 
 #include <QCoreApplication>
 

@@ -4,7 +4,7 @@
 //
 //   handoff_download_bench URL FILE
 
-#include "CFileDownload.h"
+#include "download/CFileDownload.h"
 
 #include <QCoreApplication>
 

@@ -8,7 +8,7 @@
 //                                         thumbnail painted, and the peak memory in KiB
 //   pictureview_bench loop LIST           decodes the pictures of LIST scaled to thumbnails;
 //                                         prints the milliseconds and the peak memory in KiB
-#include "PictureView.h"
+#include "capture/PictureView.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,9 +5,9 @@
 // of a text/plain drop, the picture as a Qt program's picture drop. Prints the median times,
 // their ratio and the spread of the rounds' ratios; the goal is a ratio of at most 1.1.
 // Takes the folder to write in (default: a temporary folder).
-#include "CapturePipeline.h"
-#include "IniFile.h"
-#include "SettingsRecord.h"
+#include "capture/CapturePipeline.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsRecord.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "CheckFileName.h"
 #include "FuzzInput.h"
+#include "shared/CheckFileName.h"
 
 #include <QStringView>
 

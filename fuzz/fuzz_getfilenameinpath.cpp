@@ -1,5 +1,5 @@
 #include "FuzzInput.h"
-#include "ModGetFileNameInPath.h"
+#include "download/ModGetFileNameInPath.h"
 
 // The name is the text after the path's last separator and holds none; without its extension
 // it is that name up to its last dot.

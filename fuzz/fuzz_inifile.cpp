@@ -1,7 +1,7 @@
 #include "FuzzInput.h"
-#include "IniContent.h"
-#include "IniFile.h"
-#include "WholeFile.h"
+#include "settings/IniContent.h"
+#include "settings/IniFile.h"
+#include "settings/WholeFile.h"
 
 #include <QDir>
 #include <QFile>

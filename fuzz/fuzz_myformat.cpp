@@ -1,5 +1,5 @@
 #include "FuzzInput.h"
-#include "PictureNames.h"
+#include "capture/PictureNames.h"
 
 // The number's own text with just enough zeros in front (of a minus sign too) to make it d_len
 // long.

@@ -1,5 +1,5 @@
 #include "FuzzInput.h"
-#include "NumberedName.h"
+#include "shared/NumberedName.h"
 
 // The number lands before the last extension of the file name, never in a folder's name, and
 // the path around it stays whole.

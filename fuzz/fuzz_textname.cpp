@@ -1,5 +1,5 @@
 #include "FuzzInput.h"
-#include "TextName.h"
+#include "capture/TextName.h"
 
 // Both names are a piece of the text's start (or the blank that stands for none), the first
 // line stops at a line end, and the first X characters never split a character made of two

@@ -1,6 +1,6 @@
 #include "FuzzInput.h"
-#include "IniContent.h"
-#include "UpdateConfig.h"
+#include "settings/IniContent.h"
+#include "updater/UpdateConfig.h"
 
 #include <QDir>
 

@@ -1,5 +1,5 @@
 #include "FuzzInput.h"
-#include "WinHttpDown.h"
+#include "updater/WinHttpDown.h"
 
 // Every address comes out with a web scheme at its start, keeps all its own characters, and
 // gets the prefix only once.

@@ -1,4 +1,4 @@
-#include "AboutDecoration.h"
+#include "about/AboutDecoration.h"
 
 #include <QPainter>
 #include <QPainterPath>

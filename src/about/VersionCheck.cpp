@@ -1,6 +1,6 @@
-#include "VersionCheck.h"
+#include "about/VersionCheck.h"
 
-#include "MakerSite.h"
+#include "shared/MakerSite.h"
 
 #include <QStringDecoder>
 

@@ -1,4 +1,4 @@
-#include "WrappingButton.h"
+#include "about/WrappingButton.h"
 
 #include <QStyleOptionButton>
 #include <QStylePainter>

@@ -1,14 +1,14 @@
-#include "aboutt.h"
+#include "about/aboutt.h"
 
-#include "AboutDecoration.h"
-#include "BlueLinkLabel.h"
-#include "BodyFetch.h"
-#include "BuildInfo.h"
-#include "DrawnPicture.h"
-#include "MakerSite.h"
-#include "Twips.h"
-#include "VersionCheck.h"
-#include "WrappingButton.h"
+#include "about/AboutDecoration.h"
+#include "about/VersionCheck.h"
+#include "about/WrappingButton.h"
+#include "shared/BlueLinkLabel.h"
+#include "shared/BodyFetch.h"
+#include "shared/BuildInfo.h"
+#include "shared/DrawnPicture.h"
+#include "shared/MakerSite.h"
+#include "shared/Twips.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

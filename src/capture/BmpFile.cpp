@@ -1,4 +1,4 @@
-#include "BmpFile.h"
+#include "capture/BmpFile.h"
 
 #include <QFileDevice>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "BoxNumber.h"
+#include "capture/BoxNumber.h"
 
 #include <QByteArray>
 

@@ -1,8 +1,8 @@
-#include "CapturePipeline.h"
+#include "capture/CapturePipeline.h"
 
-#include "DroppedData.h"
-#include "LogCategories.h"
-#include "SettingsRecord.h"
+#include "capture/DroppedData.h"
+#include "settings/SettingsRecord.h"
+#include "shared/LogCategories.h"
 
 #include <array>
 

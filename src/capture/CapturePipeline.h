@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CaptureClock.h"
-#include "PictureCapture.h"
-#include "TextCapture.h"
+#include "capture/CaptureClock.h"
+#include "capture/PictureCapture.h"
+#include "capture/TextCapture.h"
 
 #include <QMimeData>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "ContextMenu.h"
+#include "capture/ContextMenu.h"
 
 ContextMenu::ContextMenu(QWidget *parent)
     : QMenu(parent)

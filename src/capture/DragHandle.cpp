@@ -1,4 +1,4 @@
-#include "DragHandle.h"
+#include "capture/DragHandle.h"
 
 #include <QMouseEvent>
 #include <QPainter>

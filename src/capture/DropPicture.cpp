@@ -1,4 +1,4 @@
-#include "DropPicture.h"
+#include "capture/DropPicture.h"
 
 #include <QDropEvent>
 

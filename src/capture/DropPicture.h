@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DrawnPicture.h"
-#include "StockPicture.h"
+#include "capture/StockPicture.h"
+#include "shared/DrawnPicture.h"
 
 class QMimeData;
 

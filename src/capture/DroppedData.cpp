@@ -1,4 +1,4 @@
-#include "DroppedData.h"
+#include "capture/DroppedData.h"
 
 #include <QImageReader>
 #include <QMimeData>

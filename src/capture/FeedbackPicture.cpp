@@ -1,4 +1,4 @@
-#include "FeedbackPicture.h"
+#include "capture/FeedbackPicture.h"
 
 FeedbackPicture::FeedbackPicture(QObject *parent) : QObject(parent)
 {

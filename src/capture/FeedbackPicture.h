@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StockPicture.h"
+#include "capture/StockPicture.h"
 
 #include <QObject>
 #include <QTimer>

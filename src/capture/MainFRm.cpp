@@ -1,14 +1,14 @@
-#include "MainFRm.h"
+#include "capture/MainFRm.h"
 
-#include "ContextMenu.h"
-#include "DragHandle.h"
-#include "DropPicture.h"
-#include "PictureView.h"
-#include "SetTopAlpha.h"
-#include "Twips.h"
-#include "WindowSystem.h"
-#include "aboutt.h"
-#include "setFrm.h"
+#include "about/aboutt.h"
+#include "capture/ContextMenu.h"
+#include "capture/DragHandle.h"
+#include "capture/DropPicture.h"
+#include "capture/PictureView.h"
+#include "settings/setFrm.h"
+#include "shared/SetTopAlpha.h"
+#include "shared/Twips.h"
+#include "shared/WindowSystem.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

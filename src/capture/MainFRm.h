@@ -1,9 +1,9 @@
 #pragma once
 
-#include "CapturePipeline.h"
-#include "FeedbackPicture.h"
-#include "SettingsRecord.h"
-#include "SettingsStore.h"
+#include "capture/CapturePipeline.h"
+#include "capture/FeedbackPicture.h"
+#include "settings/SettingsRecord.h"
+#include "settings/SettingsStore.h"
 
 #include <QTimer>
 #include <QWidget>

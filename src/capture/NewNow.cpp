@@ -1,6 +1,6 @@
-#include "NewNow.h"
+#include "capture/NewNow.h"
 
-#include "CaptureClock.h"
+#include "capture/CaptureClock.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "PictureCapture.h"
+#include "capture/PictureCapture.h"
 
-#include "BmpFile.h"
-#include "CheckFileName.h"
-#include "FreeNameFile.h"
-#include "NewNow.h"
-#include "PictureNames.h"
-#include "SettingsRecord.h"
+#include "capture/BmpFile.h"
+#include "capture/NewNow.h"
+#include "capture/PictureNames.h"
+#include "settings/SettingsRecord.h"
+#include "shared/CheckFileName.h"
+#include "shared/FreeNameFile.h"
 
 #include <QFileDevice>
 

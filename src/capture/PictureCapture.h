@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CaptureClock.h"
-#include "RunningNumber.h"
+#include "capture/CaptureClock.h"
+#include "capture/RunningNumber.h"
 
 #include <QImage>
 

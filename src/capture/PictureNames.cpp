@@ -1,6 +1,6 @@
-#include "PictureNames.h"
+#include "capture/PictureNames.h"
 
-#include "BoxNumber.h"
+#include "capture/BoxNumber.h"
 
 #include <chrono>
 #include <limits>

@@ -1,6 +1,6 @@
-#include "PictureView.h"
+#include "capture/PictureView.h"
 
-#include "ThumbnailModel.h"
+#include "capture/ThumbnailModel.h"
 
 #include <QFileSystemModel>
 

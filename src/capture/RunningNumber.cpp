@@ -1,7 +1,7 @@
-#include "RunningNumber.h"
+#include "capture/RunningNumber.h"
 
-#include "BoxNumber.h"
-#include "PictureNames.h"
+#include "capture/BoxNumber.h"
+#include "capture/PictureNames.h"
 
 #include <limits>
 

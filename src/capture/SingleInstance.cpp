@@ -1,4 +1,4 @@
-#include "SingleInstance.h"
+#include "capture/SingleInstance.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "StockPicture.h"
+#include "capture/StockPicture.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,11 +1,11 @@
-#include "TextCapture.h"
+#include "capture/TextCapture.h"
 
-#include "CheckFileName.h"
-#include "FreeNameFile.h"
-#include "LogCategories.h"
-#include "NewNow.h"
-#include "SettingsRecord.h"
-#include "TextName.h"
+#include "capture/NewNow.h"
+#include "capture/TextName.h"
+#include "settings/SettingsRecord.h"
+#include "shared/CheckFileName.h"
+#include "shared/FreeNameFile.h"
+#include "shared/LogCategories.h"
 
 #include <QFileDevice>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CaptureClock.h"
+#include "capture/CaptureClock.h"
 
 #include <QByteArray>
 #include <QObject>

@@ -1,6 +1,6 @@
-#include "TextName.h"
+#include "capture/TextName.h"
 
-#include "BoxNumber.h"
+#include "capture/BoxNumber.h"
 
 #include <limits>
 

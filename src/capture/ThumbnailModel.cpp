@@ -1,4 +1,4 @@
-#include "ThumbnailModel.h"
+#include "capture/ThumbnailModel.h"
 
 #include <QDateTime>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
-#include "BodyTransfer.h"
+#include "download/BodyTransfer.h"
 
-#include "FreeNameFile.h"
-#include "WebAddress.h"
-#include "WebRequest.h"
+#include "download/WebAddress.h"
+#include "shared/FreeNameFile.h"
+#include "shared/WebRequest.h"
 
 #include <QFile>
 #include <QNetworkAccessManager>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FreeNameFile.h"
-#include "TransferLimits.h"
+#include "download/TransferLimits.h"
+#include "shared/FreeNameFile.h"
 
 #include <QNetworkReply>
 #include <QObject>

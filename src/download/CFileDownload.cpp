@@ -1,6 +1,6 @@
-#include "CFileDownload.h"
+#include "download/CFileDownload.h"
 
-#include "BodyTransfer.h"
+#include "download/BodyTransfer.h"
 
 #include <QEventLoop>
 #include <QFileInfo>

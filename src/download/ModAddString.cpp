@@ -1,4 +1,4 @@
-#include "ModAddString.h"
+#include "download/ModAddString.h"
 
 QString AddString(const QString &sText, const QString &sSuffix)
 {

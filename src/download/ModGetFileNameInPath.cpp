@@ -1,4 +1,4 @@
-#include "ModGetFileNameInPath.h"
+#include "download/ModGetFileNameInPath.h"
 
 QString GetFileNameInPath(const QString &sPath, bool fNoExtension)
 {

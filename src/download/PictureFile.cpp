@@ -1,4 +1,4 @@
-#include "PictureFile.h"
+#include "download/PictureFile.h"
 
 #include <QImageReader>
 

@@ -1,10 +1,10 @@
-#include "down.h"
+#include "download/down.h"
 
-#include "MainFRm.h"
-#include "MakerSite.h"
-#include "ModAddString.h"
-#include "ModGetFileNameInPath.h"
-#include "Twips.h"
+#include "capture/MainFRm.h"
+#include "download/ModAddString.h"
+#include "download/ModGetFileNameInPath.h"
+#include "shared/MakerSite.h"
+#include "shared/Twips.h"
 
 #include <QCloseEvent>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CFileDownload.h"
+#include "download/CFileDownload.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "CaptionFrame.h"
+#include "settings/CaptionFrame.h"
 
 #include <QPainter>
 #include <QStyle>

@@ -1,4 +1,4 @@
-#include "IniContent.h"
+#include "settings/IniContent.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

@@ -1,7 +1,7 @@
-#include "IniFile.h"
+#include "settings/IniFile.h"
 
-#include "IniContent.h"
-#include "WholeFile.h"
+#include "settings/IniContent.h"
+#include "settings/WholeFile.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
-#include "IniLocation.h"
+#include "settings/IniLocation.h"
 
-#include "ProgramFolder.h"
+#include "shared/ProgramFolder.h"
 
 #include <QDir>
 

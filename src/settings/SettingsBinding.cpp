@@ -1,6 +1,6 @@
-#include "SettingsBinding.h"
+#include "settings/SettingsBinding.h"
 
-#include "SettingsRecord.h"
+#include "settings/SettingsRecord.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Setting.h"
+#include "settings/Setting.h"
 
 #include <QObject>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "SettingsStore.h"
+#include "settings/SettingsStore.h"
 
-#include "SettingsRecord.h"
-#include "Twips.h"
-#include "WindowPlace.h"
-#include "WindowSystem.h"
+#include "settings/SettingsRecord.h"
+#include "settings/WindowPlace.h"
+#include "shared/Twips.h"
+#include "shared/WindowSystem.h"
 
 #include <QStandardPaths>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "IniFile.h"
-#include "Setting.h"
+#include "settings/IniFile.h"
+#include "settings/Setting.h"
 
 class QWidget;
 class SettingsRecord;

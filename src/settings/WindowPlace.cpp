@@ -1,4 +1,4 @@
-#include "WindowPlace.h"
+#include "settings/WindowPlace.h"
 
 #include <QGuiApplication>
 #include <QRegion>

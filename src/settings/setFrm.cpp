@@ -1,15 +1,15 @@
-#include "setFrm.h"
+#include "settings/setFrm.h"
 
-#include "BlueLinkLabel.h"
-#include "BrowseForFolder.h"
-#include "CaptionFrame.h"
-#include "MakerSite.h"
-#include "SettingsBinding.h"
-#include "SettingsRecord.h"
-#include "SettingsStore.h"
-#include "SingleLineValidator.h"
-#include "Twips.h"
-#include "WindowPlace.h"
+#include "settings/BrowseForFolder.h"
+#include "settings/CaptionFrame.h"
+#include "settings/SettingsBinding.h"
+#include "settings/SettingsRecord.h"
+#include "settings/SettingsStore.h"
+#include "settings/SingleLineValidator.h"
+#include "settings/WindowPlace.h"
+#include "shared/BlueLinkLabel.h"
+#include "shared/MakerSite.h"
+#include "shared/Twips.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -26,17 +26,6 @@ namespace {
 // The window's size and place on creation, in twips.
 constexpr QSize windowTwips(4800, 3465);
 constexpr QPoint placeTwips(6405, 3090);
-
-// A control with its caption, placed by a rectangle in twips within its container.
-template <typename Control>
-Control *addControl(
-    QWidget *container, const char *name, const QString &caption, const QRect &twips)
-{
-    auto *control = new Control(caption, container);
-    control->setObjectName(QLatin1StringView(name));
-    Twips::place(control, twips);
-    return control;
-}
 
 } // namespace
 
@@ -88,23 +77,24 @@ setFrm::setFrm(SettingsRecord &record, SettingsStore &store, QWidget *floatingWi
 
 void setFrm::createCaptureKind()
 {
-    auto *Frame1 = addControl<CaptionFrame>(
+    auto *Frame1 = Twips::addControl<CaptionFrame>(
         this, "Frame1", QStringLiteral("What Grab"), { 120, 0, 4095, 555 });
     auto *kind = new QButtonGroup(this);
-    kind->addButton(addControl<QRadioButton>(
+    kind->addButton(Twips::addControl<QRadioButton>(
                         Frame1, "Option1", QStringLiteral("Image"), { 315, 240, 1020, 240 }),
         int(CaptureKind::Picture));
-    kind->addButton(addControl<QRadioButton>(
+    kind->addButton(Twips::addControl<QRadioButton>(
                         Frame1, "Option2", QStringLiteral("Text"), { 1515, 240, 780, 240 }),
         int(CaptureKind::Text));
     m_binding->bind(kind, Setting::CapType);
 
-    addControl<QLabel>(this, "Label1", QStringLiteral("Save location"), { 240, 720, 1155, 255 });
-    Text1 = addControl<QLineEdit>(this, "Text1", QString(), { 1440, 720, 1785, 270 });
-    Text6 = addControl<QLineEdit>(this, "Text6", QString(), { 1440, 720, 1785, 270 });
-    Command1 = addControl<QPushButton>(
+    Twips::addControl<QLabel>(
+        this, "Label1", QStringLiteral("Save location"), { 240, 720, 1155, 255 });
+    Text1 = Twips::addControl<QLineEdit>(this, "Text1", QString(), { 1440, 720, 1785, 270 });
+    Text6 = Twips::addControl<QLineEdit>(this, "Text6", QString(), { 1440, 720, 1785, 270 });
+    Command1 = Twips::addControl<QPushButton>(
         this, "Command1", QStringLiteral("Browse"), { 3360, 720, 765, 345 });
-    Command4 = addControl<QPushButton>(
+    Command4 = Twips::addControl<QPushButton>(
         this, "Command4", QStringLiteral("Browse"), { 3240, 600, 885, 495 });
     // a folder longer than the box can still be read in full
     connect(Text1, &QLineEdit::textChanged, Text1, &QLineEdit::setToolTip);
@@ -116,40 +106,41 @@ void setFrm::createCaptureKind()
 
 void setFrm::createTextRules()
 {
-    Frame4 = addControl<CaptionFrame>(
+    Frame4 = Twips::addControl<CaptionFrame>(
         this, "Frame4", QStringLiteral("Save Rules"), { 120, 1080, 4080, 1950 });
 
-    auto *Frame5 = addControl<CaptionFrame>(
+    auto *Frame5 = Twips::addControl<CaptionFrame>(
         Frame4, "Frame5", QStringLiteral("Save Rules"), { 240, 240, 3645, 1110 });
     auto *name = new QButtonGroup(this);
-    auto *Option8 = addControl<QRadioButton>(
+    auto *Option8 = Twips::addControl<QRadioButton>(
         Frame5, "Option8", QStringLiteral("Take the first line"), { 3360, 240, 2280, 210 });
     // never offered, but a set.ini that asks for first-line names still gets them
     Option8->hide();
     name->addButton(Option8, int(TextRule::FirstLine));
-    name->addButton(addControl<QRadioButton>(
+    name->addButton(Twips::addControl<QRadioButton>(
                         Frame5, "Option9", QStringLiteral("Top X-word"), { 240, 360, 1335, 210 }),
         int(TextRule::FirstChars));
-    name->addButton(addControl<QRadioButton>(Frame5, "Option10",
+    name->addButton(Twips::addControl<QRadioButton>(Frame5, "Option10",
                         QStringLiteral("Crawl time(Accurate to seconds)"), { 240, 780, 3195, 210 }),
         int(TextRule::CaptureTime));
     m_binding->bind(name, Setting::TextNameRule);
-    addControl<QLabel>(Frame5, "Label4", QStringLiteral("X="), { 1560, 360, 315, 195 });
+    Twips::addControl<QLabel>(Frame5, "Label4", QStringLiteral("X="), { 1560, 360, 315, 195 });
     m_binding->bind(
-        addControl<QLineEdit>(Frame5, "Text4", QString(), { 1800, 360, 855, 270 }), Setting::Text4);
+        Twips::addControl<QLineEdit>(Frame5, "Text4", QString(), { 1800, 360, 855, 270 }),
+        Setting::Text4);
 
-    auto *Frame6 = addControl<CaptionFrame>(
+    auto *Frame6 = Twips::addControl<CaptionFrame>(
         Frame4, "Frame6", QStringLiteral("Save"), { 180, 1320, 3705, 585 });
     auto *save = new QButtonGroup(this);
-    save->addButton(addControl<QRadioButton>(Frame6, "Option11", QStringLiteral("Manually Save"),
-                        { 120, 225, 1500, 285 }),
+    save->addButton(Twips::addControl<QRadioButton>(Frame6, "Option11",
+                        QStringLiteral("Manually Save"), { 120, 225, 1500, 285 }),
         int(SaveMode::Manual));
-    save->addButton(addControl<QRadioButton>(
+    save->addButton(Twips::addControl<QRadioButton>(
                         Frame6, "Option12", QStringLiteral("AutoSave"), { 1800, 240, 1260, 255 }),
         int(SaveMode::Automatic));
     m_binding->bind(save, Setting::Save);
-    Label5
-        = addControl<BlueLinkLabel>(Frame6, "Label5", QStringLiteral("?"), { 3360, 270, 195, 210 });
+    Label5 = Twips::addControl<BlueLinkLabel>(
+        Frame6, "Label5", QStringLiteral("?"), { 3360, 270, 195, 210 });
     QFont bold = Label5->font();
     bold.setBold(true);
     Label5->setFont(bold);
@@ -160,54 +151,57 @@ void setFrm::createTextRules()
 void setFrm::createPictureNaming()
 {
     // lies below and right of the first size; the user enlarges the window to reach it
-    auto *Frame2 = addControl<CaptionFrame>(
+    auto *Frame2 = Twips::addControl<CaptionFrame>(
         this, "Frame2", QStringLiteral("图片命名规则"), { 4680, 3960, 4320, 1950 });
     Frame2->setFont(QFont(QStringLiteral("宋体"), 9));
 
     auto *rule = new QButtonGroup(this);
-    rule->addButton(addControl<QRadioButton>(Frame2, "Option3",
+    rule->addButton(Twips::addControl<QRadioButton>(Frame2, "Option3",
                         QStringLiteral("抓取时间（精确到秒）"), { 240, 255, 2250, 255 }),
         int(PictureRule::CaptureTime));
-    rule->addButton(addControl<QRadioButton>(
+    rule->addButton(Twips::addControl<QRadioButton>(
                         Frame2, "Option4", QStringLiteral("顺序数字"), { 240, 555, 1140, 270 }),
         int(PictureRule::RunningNumber));
-    rule->addButton(addControl<QRadioButton>(Frame2, "Option7",
+    rule->addButton(Twips::addControl<QRadioButton>(Frame2, "Option7",
                         QStringLiteral("随机字母和随机数字混合"), { 240, 1575, 2370, 315 }),
         int(PictureRule::Random));
     m_binding->bind(rule, Setting::PicRule);
 
-    addControl<QLabel>(Frame2, "Label2", QStringLiteral("起始"), { 1365, 585, 405, 195 });
+    Twips::addControl<QLabel>(Frame2, "Label2", QStringLiteral("起始"), { 1365, 585, 405, 195 });
     m_binding->bind(
-        addControl<QLineEdit>(Frame2, "Text2", QString(), { 1845, 555, 630, 270 }), Setting::Text2);
-    addControl<QLabel>(Frame2, "Label3", QStringLiteral("截至"), { 2535, 585, 405, 225 });
+        Twips::addControl<QLineEdit>(Frame2, "Text2", QString(), { 1845, 555, 630, 270 }),
+        Setting::Text2);
+    Twips::addControl<QLabel>(Frame2, "Label3", QStringLiteral("截至"), { 2535, 585, 405, 225 });
     m_binding->bind(
-        addControl<QLineEdit>(Frame2, "Text3", QString(), { 2970, 555, 840, 270 }), Setting::Text3);
+        Twips::addControl<QLineEdit>(Frame2, "Text3", QString(), { 2970, 555, 840, 270 }),
+        Setting::Text3);
 
-    auto *Frame3 = addControl<CaptionFrame>(
+    auto *Frame3 = Twips::addControl<CaptionFrame>(
         Frame2, "Frame3", QStringLiteral("超过最大数字时"), { 660, 855, 2985, 690 });
     auto *max = new QButtonGroup(this);
-    max->addButton(
-        addControl<QRadioButton>(Frame3, "Option5", QStringLiteral("提示"), { 180, 270, 750, 255 }),
+    max->addButton(Twips::addControl<QRadioButton>(
+                       Frame3, "Option5", QStringLiteral("提示"), { 180, 270, 750, 255 }),
         int(OverflowChoice::Ask));
-    max->addButton(addControl<QRadioButton>(Frame3, "Option6", QStringLiteral("从最小值开始循环"),
-                       { 1125, 270, 1770, 240 }),
+    max->addButton(Twips::addControl<QRadioButton>(Frame3, "Option6",
+                       QStringLiteral("从最小值开始循环"), { 1125, 270, 1770, 240 }),
         int(OverflowChoice::Wrap));
     m_binding->bind(max, Setting::Max);
 
-    addControl<QLabel>(Frame2, "Label6", QStringLiteral("长度"), { 2775, 1650, 375, 195 });
-    m_binding->bind(addControl<QLineEdit>(Frame2, "Text5", QString(), { 3150, 1605, 960, 270 }),
+    Twips::addControl<QLabel>(Frame2, "Label6", QStringLiteral("长度"), { 2775, 1650, 375, 195 });
+    m_binding->bind(
+        Twips::addControl<QLineEdit>(Frame2, "Text5", QString(), { 3150, 1605, 960, 270 }),
         Setting::Text5);
 }
 
 void setFrm::createCommands()
 {
-    Label7 = addControl<BlueLinkLabel>(
+    Label7 = Twips::addControl<BlueLinkLabel>(
         this, "Label7", QStringLiteral("Home"), { 120, 3120, 495, 255 });
-    Label8
-        = addControl<BlueLinkLabel>(this, "Label8", QStringLiteral("FAQ"), { 840, 3120, 375, 255 });
-    Command2
-        = addControl<QPushButton>(this, "Command2", QStringLiteral("OK"), { 2520, 3120, 735, 270 });
-    Command3 = addControl<QPushButton>(
+    Label8 = Twips::addControl<BlueLinkLabel>(
+        this, "Label8", QStringLiteral("FAQ"), { 840, 3120, 375, 255 });
+    Command2 = Twips::addControl<QPushButton>(
+        this, "Command2", QStringLiteral("OK"), { 2520, 3120, 735, 270 });
+    Command3 = Twips::addControl<QPushButton>(
         this, "Command3", QStringLiteral("Cancel"), { 3480, 3120, 735, 270 });
     connect(Label7, &BlueLinkLabel::clicked, this, [this] { openPage(MakerSite::homePage()); });
     connect(Label8, &BlueLinkLabel::clicked, this, [this] { openPage(MakerSite::faqPage()); });

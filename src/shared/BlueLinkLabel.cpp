@@ -1,4 +1,4 @@
-#include "BlueLinkLabel.h"
+#include "shared/BlueLinkLabel.h"
 
 #include <QMouseEvent>
 

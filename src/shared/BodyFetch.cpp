@@ -1,7 +1,7 @@
-#include "BodyFetch.h"
+#include "shared/BodyFetch.h"
 
-#include "LogCategories.h"
-#include "WebRequest.h"
+#include "shared/LogCategories.h"
+#include "shared/WebRequest.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

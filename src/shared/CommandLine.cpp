@@ -1,7 +1,7 @@
-#include "CommandLine.h"
+#include "shared/CommandLine.h"
 
-#include "BuildInfo.h"
-#include "DisplayReach.h"
+#include "shared/BuildInfo.h"
+#include "shared/DisplayReach.h"
 
 #include <QCommandLineParser>
 

@@ -1,4 +1,4 @@
-#include "DisplayReach.h"
+#include "shared/DisplayReach.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "DrawnPicture.h"
+#include "shared/DrawnPicture.h"
 
 DrawnPicture::DrawnPicture(QWidget *parent) : QLabel(parent) { }
 

@@ -1,4 +1,4 @@
-#include "LogCategories.h"
+#include "shared/LogCategories.h"
 
 Q_LOGGING_CATEGORY(lcCapture, "tolvane.capture", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcDownload, "tolvane.download", QtWarningMsg)

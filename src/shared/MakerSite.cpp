@@ -1,6 +1,6 @@
-#include "MakerSite.h"
+#include "shared/MakerSite.h"
 
-#include "BuildInfo.h"
+#include "shared/BuildInfo.h"
 
 namespace MakerSite {
 

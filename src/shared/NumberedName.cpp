@@ -1,4 +1,4 @@
-#include "NumberedName.h"
+#include "shared/NumberedName.h"
 
 QString numberedName(const QString &path, int number)
 {

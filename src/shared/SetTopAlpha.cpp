@@ -1,6 +1,6 @@
-#include "SetTopAlpha.h"
+#include "shared/SetTopAlpha.h"
 
-#include "WindowSystem.h"
+#include "shared/WindowSystem.h"
 
 #include <QWidget>
 #include <QWindow>

@@ -1,4 +1,4 @@
-#include "Twips.h"
+#include "shared/Twips.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRect>
+#include <QString>
 
 class QWidget;
 
@@ -15,5 +16,17 @@ qreal dotsPerInch(const QWidget *widget);
 
 // Sets a control's place and size within its container from twips.
 void place(QWidget *control, const QRect &twips);
+
+// A new control with its caption and object name, placed by a rectangle in twips within its
+// container.
+template <typename Control>
+Control *addControl(
+    QWidget *container, const char *objectName, const QString &caption, const QRect &twips)
+{
+    auto *control = new Control(caption, container);
+    control->setObjectName(QLatin1StringView(objectName));
+    place(control, twips);
+    return control;
+}
 
 } // namespace Twips

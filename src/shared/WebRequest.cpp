@@ -1,4 +1,4 @@
-#include "WebRequest.h"
+#include "shared/WebRequest.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

@@ -1,4 +1,4 @@
-#include "WindowSystem.h"
+#include "shared/WindowSystem.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "ByteSize.h"
+#include "updater/ByteSize.h"
 
 #include <array>
 #include <cmath>

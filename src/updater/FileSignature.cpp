@@ -1,4 +1,4 @@
-#include "FileSignature.h"
+#include "updater/FileSignature.h"
 
 #include <QFile>
 

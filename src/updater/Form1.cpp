@@ -1,16 +1,16 @@
-#include "Form1.h"
+#include "updater/Form1.h"
 
-#include "BodyFetch.h"
-#include "BuildInfo.h"
-#include "FileSignature.h"
-#include "MakerSite.h"
-#include "ProgramFolder.h"
-#include "ProgressBar.h"
-#include "SetTopAlpha.h"
-#include "Twips.h"
-#include "UpdateConfig.h"
-#include "UpdateOffer.h"
-#include "WinHttpDown.h"
+#include "shared/BodyFetch.h"
+#include "shared/BuildInfo.h"
+#include "shared/MakerSite.h"
+#include "shared/ProgramFolder.h"
+#include "shared/SetTopAlpha.h"
+#include "shared/Twips.h"
+#include "updater/FileSignature.h"
+#include "updater/ProgressBar.h"
+#include "updater/UpdateConfig.h"
+#include "updater/UpdateOffer.h"
+#include "updater/WinHttpDown.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "ProgressBar.h"
+#include "updater/ProgressBar.h"
 
-#include "ProgressBarDrawing.h"
+#include "updater/ProgressBarDrawing.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "ProgressBarDrawing.h"
+#include "updater/ProgressBarDrawing.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
-#include "ReleaseSignature.h"
+#include "updater/ReleaseSignature.h"
 
-#include "FileSignature.h"
+#include "updater/FileSignature.h"
 
 #include <QList>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
-#include "UpdateConfig.h"
+#include "updater/UpdateConfig.h"
 
-#include "IniContent.h"
+#include "settings/IniContent.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReleaseSignature.h"
+#include "updater/ReleaseSignature.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "UpdateOffer.h"
+#include "updater/UpdateOffer.h"
 
 #include <QCoreApplication>
 #include <QVersionNumber>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ReleaseSignature.h"
-#include "UpdateConfig.h"
+#include "updater/ReleaseSignature.h"
+#include "updater/UpdateConfig.h"
 
 #include <QByteArray>
 #include <QString>

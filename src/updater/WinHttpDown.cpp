@@ -1,9 +1,9 @@
-#include "WinHttpDown.h"
+#include "updater/WinHttpDown.h"
 
-#include "ByteSize.h"
-#include "NumberedName.h"
-#include "WebRequest.h"
-#include "WorkFile.h"
+#include "shared/NumberedName.h"
+#include "shared/WebRequest.h"
+#include "updater/ByteSize.h"
+#include "updater/WorkFile.h"
 
 #include <QFileInfo>
 #include <QNetworkAccessManager>

@@ -1,4 +1,4 @@
-#include "WorkFile.h"
+#include "updater/WorkFile.h"
 
 #include <QFile>
 

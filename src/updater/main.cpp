@@ -1,7 +1,7 @@
-#include "CommandLine.h"
-#include "Form1.h"
-#include "PlatformChoice.h"
-#include "ProgramIcon.h"
+#include "shared/CommandLine.h"
+#include "shared/PlatformChoice.h"
+#include "shared/ProgramIcon.h"
+#include "updater/Form1.h"
 
 #include <QApplication>
 

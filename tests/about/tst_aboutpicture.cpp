@@ -1,7 +1,7 @@
-#include "AboutDecoration.h"
 #include "MiniHttpServer.h"
 #include "ScaledUpCopy.h"
-#include "aboutt.h"
+#include "about/AboutDecoration.h"
+#include "about/aboutt.h"
 
 #include <QImage>
 #include <QLabel>

@@ -1,8 +1,8 @@
-#include "MakerSite.h"
 #include "MiniHttpServer.h"
 #include "TestFiles.h"
-#include "Twips.h"
-#include "aboutt.h"
+#include "about/aboutt.h"
+#include "shared/MakerSite.h"
+#include "shared/Twips.h"
 
 #include <QFile>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "VersionCheck.h"
+#include "about/VersionCheck.h"
 
 #include <QTest>
 

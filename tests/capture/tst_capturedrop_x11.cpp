@@ -1,7 +1,7 @@
 #include "MiniHttpServer.h"
 #include "RealDisplay.h"
-#include "StockPicture.h"
 #include "TestFiles.h"
+#include "capture/StockPicture.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "ContextMenu.h"
-#include "DropPicture.h"
-#include "MainFRm.h"
 #include "TestFiles.h"
-#include "setFrm.h"
+#include "capture/ContextMenu.h"
+#include "capture/DropPicture.h"
+#include "capture/MainFRm.h"
+#include "settings/setFrm.h"
 
 #include <QApplication>
 #include <QBuffer>

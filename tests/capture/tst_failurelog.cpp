@@ -1,9 +1,9 @@
-#include "BodyFetch.h"
-#include "CapturePipeline.h"
-#include "IniFile.h"
-#include "LogCategories.h"
 #include "MiniHttpServer.h"
-#include "SettingsRecord.h"
+#include "capture/CapturePipeline.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsRecord.h"
+#include "shared/BodyFetch.h"
+#include "shared/LogCategories.h"
 
 #include <QImage>
 #include <QMimeData>

@@ -1,7 +1,7 @@
-#include "DropPicture.h"
-#include "MainFRm.h"
 #include "ScaledUpCopy.h"
-#include "StockPicture.h"
+#include "capture/DropPicture.h"
+#include "capture/MainFRm.h"
+#include "capture/StockPicture.h"
 
 #include <QImage>
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
-#include "ContextMenu.h"
-#include "DragHandle.h"
-#include "DropPicture.h"
-#include "MainFRm.h"
-#include "PictureView.h"
 #include "TestFiles.h"
-#include "setFrm.h"
+#include "capture/ContextMenu.h"
+#include "capture/DragHandle.h"
+#include "capture/DropPicture.h"
+#include "capture/MainFRm.h"
+#include "capture/PictureView.h"
+#include "settings/setFrm.h"
 
 #include <QApplication>
 #include <QCloseEvent>

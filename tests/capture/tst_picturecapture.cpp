@@ -1,8 +1,8 @@
 #include "FileSizeLimit.h"
-#include "IniFile.h"
-#include "PictureCapture.h"
-#include "SettingsRecord.h"
 #include "TestFiles.h"
+#include "capture/PictureCapture.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsRecord.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "IniFile.h"
-#include "PictureNames.h"
-#include "RunningNumber.h"
 #include "TestFiles.h"
+#include "capture/PictureNames.h"
+#include "capture/RunningNumber.h"
+#include "settings/IniFile.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "TerminationSignal.h"
+#include "capture/TerminationSignal.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,6 +1,6 @@
-#include "SettingsRecord.h"
 #include "TestFiles.h"
-#include "TextCapture.h"
+#include "capture/TextCapture.h"
+#include "settings/SettingsRecord.h"
 
 #include <QDir>
 #include <QFile>

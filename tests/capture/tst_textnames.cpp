@@ -1,7 +1,7 @@
-#include "BoxNumber.h"
-#include "CheckFileName.h"
-#include "NewNow.h"
-#include "TextName.h"
+#include "capture/BoxNumber.h"
+#include "capture/NewNow.h"
+#include "capture/TextName.h"
+#include "shared/CheckFileName.h"
 
 #include <QDateTime>
 #include <QLocale>

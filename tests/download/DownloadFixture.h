@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MainFRm.h"
+#include "capture/MainFRm.h"
 
 #include <QTemporaryDir>
 

@@ -1,6 +1,6 @@
-#include "CFileDownload.h"
 #include "MiniHttpServer.h"
 #include "TestFiles.h"
+#include "download/CFileDownload.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 #include "DownloadFixture.h"
-#include "DownloadHandOff.h"
 #include "MiniHttpServer.h"
 #include "TestFiles.h"
-#include "down.h"
+#include "app/DownloadHandOff.h"
+#include "download/down.h"
 
 #include <QDir>
 #include <QLabel>

@@ -1,5 +1,5 @@
-#include "ModAddString.h"
-#include "ModGetFileNameInPath.h"
+#include "download/ModAddString.h"
+#include "download/ModGetFileNameInPath.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #include "FileSizeLimit.h"
-#include "IniFile.h"
 #include "TestFiles.h"
+#include "settings/IniFile.h"
 
 #include <QDir>
 #include <QFile>

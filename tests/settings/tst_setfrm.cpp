@@ -1,10 +1,10 @@
-#include "IniFile.h"
-#include "MakerSite.h"
-#include "SettingsRecord.h"
-#include "SettingsStore.h"
 #include "TestFiles.h"
-#include "Twips.h"
-#include "setFrm.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsRecord.h"
+#include "settings/SettingsStore.h"
+#include "settings/setFrm.h"
+#include "shared/MakerSite.h"
+#include "shared/Twips.h"
 
 #include <QApplication>
 #include <QClipboard>

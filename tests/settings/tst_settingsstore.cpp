@@ -1,7 +1,7 @@
-#include "IniFile.h"
-#include "SettingsRecord.h"
-#include "SettingsStore.h"
 #include "TestFiles.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsRecord.h"
+#include "settings/SettingsStore.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -1,5 +1,5 @@
-#include "BodyFetch.h"
 #include "MiniHttpServer.h"
+#include "shared/BodyFetch.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "CommandLine.h"
-#include "DisplayReach.h"
+#include "shared/CommandLine.h"
+#include "shared/DisplayReach.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "DrawnPicture.h"
+#include "shared/DrawnPicture.h"
 
 #include <QApplication>
 #include <QScreen>

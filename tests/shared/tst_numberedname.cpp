@@ -1,4 +1,4 @@
-#include "NumberedName.h"
+#include "shared/NumberedName.h"
 
 #include <QTest>
 

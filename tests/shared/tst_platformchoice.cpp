@@ -1,4 +1,4 @@
-#include "PlatformChoice.h"
+#include "shared/PlatformChoice.h"
 
 #include <QTest>
 

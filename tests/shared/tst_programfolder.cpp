@@ -1,4 +1,4 @@
-#include "ProgramFolder.h"
+#include "shared/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "ProgramIcon.h"
+#include "shared/ProgramIcon.h"
 
 #include <QApplication>
 #include <QDialog>

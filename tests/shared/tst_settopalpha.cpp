@@ -1,4 +1,4 @@
-#include "SetTopAlpha.h"
+#include "shared/SetTopAlpha.h"
 
 #include <QSignalSpy>
 #include <QTest>

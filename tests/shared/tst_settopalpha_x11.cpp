@@ -1,5 +1,5 @@
 #include "RealDisplay.h"
-#include "SetTopAlpha.h"
+#include "shared/SetTopAlpha.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,12 +1,12 @@
-#include "BuildInfo.h"
-#include "ByteSize.h"
-#include "FileSignature.h"
-#include "Form1.h"
 #include "MiniHttpServer.h"
-#include "ProgressBar.h"
-#include "ReleaseSignature.h"
 #include "TestFiles.h"
-#include "WinHttpDown.h"
+#include "shared/BuildInfo.h"
+#include "updater/ByteSize.h"
+#include "updater/FileSignature.h"
+#include "updater/Form1.h"
+#include "updater/ProgressBar.h"
+#include "updater/ReleaseSignature.h"
+#include "updater/WinHttpDown.h"
 
 #include <QDir>
 #include <QLabel>

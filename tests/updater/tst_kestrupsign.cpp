@@ -1,6 +1,6 @@
-#include "FileSignature.h"
-#include "ReleaseSignature.h"
 #include "TestFiles.h"
+#include "updater/FileSignature.h"
+#include "updater/ReleaseSignature.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "ProgressBar.h"
-#include "ProgressBarDrawing.h"
+#include "updater/ProgressBar.h"
+#include "updater/ProgressBarDrawing.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,5 +1,5 @@
 #include "TestFiles.h"
-#include "WinHttpDown.h"
+#include "updater/WinHttpDown.h"
 
 #include <QCryptographicHash>
 #include <QDir>

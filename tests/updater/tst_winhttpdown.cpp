@@ -1,7 +1,7 @@
-#include "ByteSize.h"
 #include "MiniHttpServer.h"
 #include "TestFiles.h"
-#include "WinHttpDown.h"
+#include "updater/ByteSize.h"
+#include "updater/WinHttpDown.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,7 +6,7 @@
 // --hang-after-first-chunk prints "chunk" once the first chunk is on disk and then never
 // returns to the event loop, so that a SIGKILL surely lands in the middle of the transfer.
 
-#include "WinHttpDown.h"
+#include "updater/WinHttpDown.h"
 
 #include <QCoreApplication>
 #include <QStringList>

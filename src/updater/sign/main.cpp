@@ -9,8 +9,8 @@
 // The public key goes into the build of kestrup (KESTRUP_PUBLIC_KEY). The private key is never
 // printed, and one that others can read is refused.
 
-#include "FileSignature.h"
-#include "ReleaseSignature.h"
+#include "updater/FileSignature.h"
+#include "updater/ReleaseSignature.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TransferLimits.h"
+#include "download/TransferLimits.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "FileSizeLimit.h"
-#include "FreeNameFile.h"
 #include "TestFiles.h"
+#include "shared/FreeNameFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "FreeNameFile.h"
+#include "shared/FreeNameFile.h"
 
-#include "NumberedName.h"
+#include "shared/NumberedName.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "CheckFileName.h"
+#include "shared/CheckFileName.h"
 
 #include <array>
 

@@ -1,13 +1,13 @@
-#include "DownloadHandOff.h"
+#include "app/DownloadHandOff.h"
 
-#include "BodyTransfer.h"
-#include "CheckFileName.h"
-#include "LogCategories.h"
-#include "MainFRm.h"
-#include "ModGetFileNameInPath.h"
-#include "PictureFile.h"
-#include "WebAddress.h"
-#include "down.h"
+#include "app/DroppedWebAddress.h"
+#include "capture/MainFRm.h"
+#include "download/BodyTransfer.h"
+#include "download/ModGetFileNameInPath.h"
+#include "download/PictureFile.h"
+#include "download/down.h"
+#include "shared/CheckFileName.h"
+#include "shared/LogCategories.h"
 
 #include <QFile>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "DownloadFixture.h"
-#include "DownloadHandOff.h"
-#include "DropPicture.h"
 #include "MiniHttpServer.h"
 #include "TestFiles.h"
-#include "WebAddress.h"
+#include "app/DownloadHandOff.h"
+#include "app/DroppedWebAddress.h"
+#include "capture/DropPicture.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -1,11 +1,11 @@
-#include "CommandLine.h"
-#include "DownloadHandOff.h"
-#include "IniLocation.h"
-#include "MainFRm.h"
-#include "PlatformChoice.h"
-#include "ProgramIcon.h"
-#include "SingleInstance.h"
-#include "TerminationSignal.h"
+#include "app/DownloadHandOff.h"
+#include "capture/MainFRm.h"
+#include "capture/SingleInstance.h"
+#include "capture/TerminationSignal.h"
+#include "settings/IniLocation.h"
+#include "shared/CommandLine.h"
+#include "shared/PlatformChoice.h"
+#include "shared/ProgramIcon.h"
 
 #include <QApplication>
 #include <QStandardPaths>

@@ -14,9 +14,11 @@ work=$(mktemp -d)
 site_port=${TOLVANE_TEST_SITE_PORT:-18080}
 journey_port=${TOLVANE_TEST_JOURNEY_PORT:-18081}
 background=()
+sanitizer_build=
 cleanup() {
   "$root/scripts/serve-site.sh" stop "$site_port" >/dev/null 2>&1 || true
   ((${#background[@]})) && kill "${background[@]}" 2>/dev/null || true
+  [[ -n $sanitizer_build ]] && kill -- "-$sanitizer_build" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -63,31 +65,52 @@ head -c 8M /dev/urandom >"$work/site/large.bin"
 "$root/scripts/serve-site.sh" start "$site_port" "$work/site"
 export TOLVANE_STATIC_SITE="http://127.0.0.1:$site_port" TOLVANE_STATIC_SITE_DIR="$work/site"
 
+# Both builds are unity builds, which compile each library's sources in batches: every source
+# paid again for the precompiled header and the headers outside it, which made up most of a
+# library's compile time. They carry line tables only (-g1), enough for the sanitizers' reports.
+common_flags=(-DTOLVANE_WERROR=ON -DCMAKE_UNITY_BUILD=ON)
+plain_flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+  "${common_flags[@]}")
+# Unoptimised: the sanitizers find the same faults, and their instrumentation of optimised code
+# took most of the test command's time to compile.
+sanitizer_flags=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTOLVANE_SANITIZE=ON
+  "${common_flags[@]}")
+
 run_tests() {
-  local dir=$1
-  shift
-  build "$dir" "$@"
-  (cd "$dir" && ctest --output-on-failure --timeout 300 -j "$(nproc)")
+  (cd "$1" && ctest --output-on-failure --timeout 300 -j "$(nproc)")
 }
 
 echo "== plain build"
 # The journey needs programs that carry a maker's key made for this run and the address of the
 # site it serves. The key comes from kestrup-sign, built first on its own, so that the one build
 # of everything already carries both and nothing is compiled twice.
-cmake -S "$root" -B "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVANE_WERROR=ON
+cmake -S "$root" -B "$root/build-test" "${plain_flags[@]}"
 cmake --build "$root/build-test" -j "$(nproc)" --target kestrup-sign
 journey_key=$("$root/build-test/bin/kestrup-sign" keygen "$work/journey.key")
-run_tests "$root/build-test" -DTOLVANE_WERROR=ON -DKESTRUP_PUBLIC_KEY="$journey_key" \
+build "$root/build-test" "${plain_flags[@]}" -DKESTRUP_PUBLIC_KEY="$journey_key" \
   -DTOLVANE_SITE_URL="http://127.0.0.1:$journey_port"
+
+# The sanitizer build compiles, at a lower priority, while the plain build's tests and the
+# journey run: they mostly wait on windows and servers, and they must pass on a busy machine.
+setsid nice -n 10 bash -c 'source "$1/scripts/common.sh"; root=$1; shift; build "$@"' _ \
+  "$root" "$root/build-sanitize" "${sanitizer_flags[@]}" >"$work/sanitizer-build.log" 2>&1 &
+sanitizer_build=$!
+
+echo "== plain build's tests"
+run_tests "$root/build-test"
 echo "== the journey of a new user"
 bash "$root/tests/journey/journey.sh" "$root/build-test" "$work/journey.key"
 echo "== the same journey on a screen scaled by two"
 QT_SCALE_FACTOR=2 bash "$root/tests/journey/journey.sh" "$root/build-test" "$work/journey.key"
+
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer build"
+status=0
+wait "$sanitizer_build" || status=$?
+sanitizer_build=
+cat "$work/sanitizer-build.log"
+((status == 0)) || { echo "test.sh: the sanitizer build failed ($status)" >&2; exit "$status"; }
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
-# Unoptimised: the sanitizers find the same faults, and their instrumentation of optimised code
-# took most of the test command's time to compile.
-run_tests "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DTOLVANE_WERROR=ON -DTOLVANE_SANITIZE=ON
+run_tests "$root/build-sanitize"
 # The kept corpus only: a search for new inputs may find something on any run, which is work
 # for fuzz/run.sh on demand, not a reason for one CI run to differ from the next.
 echo "== fuzzers, replaying the kept corpus"

@@ -101,9 +101,9 @@ QLabel *labelWithBackground(QWidget *parent, const QColor &colour)
 
 Form1::Dependencies Form1::Dependencies::real()
 {
-    return { MakerSite::url(QStringLiteral("/version/download/config.txt")),
-        BodyFetch::defaultTimeout, programOrUserFolder(QStandardPaths::DownloadLocation),
-        QByteArray(BuildInfo::publicKey), QString::fromLatin1(BuildInfo::version),
+    return { MakerSite::updaterConfig(), BodyFetch::defaultTimeout,
+        programOrUserFolder(QStandardPaths::DownloadLocation), QByteArray(BuildInfo::publicKey),
+        QString::fromLatin1(BuildInfo::version),
         [](const QString &program) { return QProcess::startDetached(program, {}); } };
 }
 

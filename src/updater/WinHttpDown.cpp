@@ -242,15 +242,15 @@ bool WinHttpDown::openWorkFiles(bool restart)
     if (!WorkFile::open(m_dataFile, m_dataPath, QIODevice::ReadWrite | QIODevice::Unbuffered))
         return false;
     QFile record;
-    if (!WorkFile::open(record, m_recordPath, QIODevice::WriteOnly)) {
+    const QByteArray address = m_url.toUtf8();
+    // A record cut short would name another address, and the bytes behind it could not resume.
+    const bool recorded = WorkFile::open(record, m_recordPath, QIODevice::WriteOnly)
+        && record.write(address) == address.size() && record.flush();
+    record.close();
+    if (!recorded || (restart && !m_dataFile.resize(0)) || !m_dataFile.seek(m_resumeOffset)) {
         m_dataFile.close();
         return false;
     }
-    record.write(m_url.toUtf8());
-    record.close();
-    if (restart)
-        m_dataFile.resize(0);
-    m_dataFile.seek(m_resumeOffset);
     return true;
 }
 

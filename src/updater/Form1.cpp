@@ -6,14 +6,11 @@
 #include "shared/ProgramFolder.h"
 #include "shared/SetTopAlpha.h"
 #include "shared/Twips.h"
-#include "updater/FileSignature.h"
 #include "updater/ProgressBar.h"
 #include "updater/UpdateConfig.h"
 #include "updater/UpdateOffer.h"
 #include "updater/WinHttpDown.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -138,6 +135,7 @@ QString Form1::stateTextFor(int state)
 Form1::Form1(Dependencies dependencies, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
     , m_dependencies(std::move(dependencies))
+    , m_launch({ m_dependencies.startProgram })
     , m_configFetch(new BodyFetch(m_dependencies.configUrl, this))
     , m_signatureFetch(new BodyFetch(signatureUrl(m_dependencies.configUrl), this))
     , m_download(new WinHttpDown(this))
@@ -334,7 +332,7 @@ void Form1::onStateChanged(int state)
     m_stateText = stateTextFor(state);
     switch (state) {
     case WinHttpDown::Finished:
-        startIfSigned();
+        startUpdate();
         return;
     case WinHttpDown::SendingRequest:
         // what an earlier transfer showed is not this one's
@@ -350,24 +348,20 @@ void Form1::onStateChanged(int state)
     showState();
 }
 
-void Form1::startIfSigned()
+void Form1::startUpdate()
 {
-    const QString program = m_download->finalPath();
-    const auto digest = FileSignature::sha256(program);
-    if (!digest) {
-        m_stateText
-            = tr("The downloaded file cannot be read, so it was not started: %1").arg(program);
-    } else if (QFileInfo(program).size() != m_release->size || *digest != m_release->sha256) {
-        m_stateText = tr("The downloaded file does not match the maker's signature: it may have "
-                         "been changed on the way, so it was not started: %1")
-                          .arg(program);
-    } else {
-        // Nothing more is reported when the start fails: the window still closes.
-        QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
-        m_dependencies.startProgram(program);
+    const UpdateLaunch::Report report = m_launch.launch(m_download->finalPath(), *m_release);
+    switch (report.outcome) {
+    case UpdateLaunch::Outcome::Started:
+    // Nothing more is reported when the start fails: the window still closes.
+    case UpdateLaunch::Outcome::StartFailed:
         close();
         return;
+    case UpdateLaunch::Outcome::Unreadable:
+    case UpdateLaunch::Outcome::NotSigned:
+        break;
     }
+    m_stateText = report.text;
     m_mainText->setText(m_stateText);
     showProgressTip();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "updater/ReleaseSignature.h"
+#include "updater/UpdateLaunch.h"
 
 #include <QByteArray>
 #include <QUrl>
@@ -82,11 +83,12 @@ private:
     void onHttpState(
         const QString &totalSize, float percent, const QString &speed, const QString &done);
     void onStateChanged(int state);
-    void startIfSigned();
+    void startUpdate();
     void showState();
     void showProgressTip();
 
     Dependencies m_dependencies;
+    UpdateLaunch m_launch;
     BodyFetch *m_configFetch;
     BodyFetch *m_signatureFetch;
     WinHttpDown *m_download; // WinHttpDown1

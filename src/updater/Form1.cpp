@@ -9,7 +9,6 @@
 #include "updater/ProgressBar.h"
 #include "updater/UpdateConfig.h"
 #include "updater/UpdateOffer.h"
-#include "updater/WinHttpDown.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -104,32 +103,38 @@ Form1::Dependencies Form1::Dependencies::real()
         [](const QString &program) { return QProcess::startDetached(program, {}); } };
 }
 
-QString Form1::stateTextFor(int state)
+QString Form1::stateTextFor(WinHttpDown::State state)
 {
+    using State = WinHttpDown::State;
     switch (state) {
-    case 1:
+    case State::SendingRequest:
         return QStringLiteral("发送请求...");
-    case 2:
+    case State::ReadingFileInfo:
         return QStringLiteral("获取远程文件信息...");
-    case 3:
+    case State::ReceivingData:
         return QStringLiteral("开始接收数据...");
-    case 4:
+    case State::Aborted:
         return QStringLiteral("下载被终止...");
-    case 5:
+    case State::Stopped:
         return QStringLiteral("停止下载");
-    case 6:
+    case State::Paused:
         return QStringLiteral("暂停下载");
-    case 7:
+    case State::ConnectFailed:
         return QStringLiteral("连接服务器失败");
-    case 8:
+    case State::SendFailed:
         return QStringLiteral("发送请求失败");
-    case 9:
+    case State::Finished:
         return QStringLiteral("下载完毕");
-    case 10:
+    case State::SavePathError:
         return QStringLiteral("保存路径出错");
-    default:
-        return {};
     }
+    return {};
+}
+
+QString Form1::stateTextFor(int code)
+{
+    const auto state = WinHttpDown::stateForCode(code);
+    return state ? stateTextFor(*state) : QString();
 }
 
 Form1::Form1(Dependencies dependencies, QWidget *parent)
@@ -327,22 +332,28 @@ void Form1::onHttpState(
     showState();
 }
 
-void Form1::onStateChanged(int state)
+void Form1::onStateChanged(WinHttpDown::State state)
 {
+    using State = WinHttpDown::State;
     m_stateText = stateTextFor(state);
     switch (state) {
-    case WinHttpDown::Finished:
+    case State::Finished:
         startUpdate();
         return;
-    case WinHttpDown::SendingRequest:
+    case State::SendingRequest:
         // what an earlier transfer showed is not this one's
         m_done.clear();
         break;
-    case WinHttpDown::Aborted:
-    case WinHttpDown::ConnectFailed:
-    case WinHttpDown::SendFailed:
-    case WinHttpDown::SavePathError:
+    case State::Aborted:
+    case State::ConnectFailed:
+    case State::SendFailed:
+    case State::SavePathError:
         m_stateText += u' ' + m_download->failure();
+        break;
+    case State::ReadingFileInfo:
+    case State::ReceivingData:
+    case State::Stopped:
+    case State::Paused:
         break;
     }
     showState();

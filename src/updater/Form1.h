@@ -2,6 +2,7 @@
 
 #include "updater/ReleaseSignature.h"
 #include "updater/UpdateLaunch.h"
+#include "updater/WinHttpDown.h"
 
 #include <QByteArray>
 #include <QUrl>
@@ -16,7 +17,6 @@ class ProgressBar;
 class QLabel;
 class QPushButton;
 class QTimer;
-class WinHttpDown;
 
 // The updater's one window: half a second after it appears it fetches the maker's
 // configuration file (download address, file name and three texts) and its signature file, and
@@ -62,8 +62,9 @@ public:
     QString percentText() const { return m_percent; }
     WinHttpDown *download() const { return m_download; }
 
-    // The text shown for a state code of the download.
-    static QString stateTextFor(int state);
+    // The text shown for a state of the download, or for its code (empty for a code of none).
+    static QString stateTextFor(WinHttpDown::State state);
+    static QString stateTextFor(int code);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -82,7 +83,7 @@ private:
     void startDownload();
     void onHttpState(
         const QString &totalSize, float percent, const QString &speed, const QString &done);
-    void onStateChanged(int state);
+    void onStateChanged(WinHttpDown::State state);
     void startUpdate();
     void showState();
     void showProgressTip();

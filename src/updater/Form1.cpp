@@ -76,16 +76,17 @@ QIcon updaterIcon()
 
 // The site's texts are never markup: rich text would let the network lay out anything, down to
 // tables nested deep enough to overflow the stack.
-QLabel *plainLabel(QWidget *parent)
+QLabel *plainLabel(QWidget *parent, const char *objectName, const QRect &twips)
 {
-    auto *label = new QLabel(parent);
+    auto *label = Twips::addControl<QLabel>(parent, objectName, {}, twips);
     label->setTextFormat(Qt::PlainText);
     return label;
 }
 
-QLabel *labelWithBackground(QWidget *parent, const QColor &colour)
+QLabel *labelWithBackground(
+    QWidget *parent, const char *objectName, const QRect &twips, const QColor &colour)
 {
-    auto *label = plainLabel(parent);
+    auto *label = plainLabel(parent, objectName, twips);
     label->setAutoFillBackground(true);
     QPalette palette = label->palette();
     palette.setColor(QPalette::Window, colour);
@@ -144,15 +145,20 @@ Form1::Form1(Dependencies dependencies, QWidget *parent)
     , m_configFetch(new BodyFetch(m_dependencies.configUrl, this))
     , m_signatureFetch(new BodyFetch(signatureUrl(m_dependencies.configUrl), this))
     , m_download(new WinHttpDown(this))
-    , m_background(new QLabel(this))
-    , m_mainText(plainLabel(this))
-    , m_title(labelWithBackground(this, QColor(0xC0, 0xE7, 0xE4)))
-    , m_sizeText(labelWithBackground(this, QColor(0xC0, 0xE7, 0xE4)))
+    , m_background(Twips::addControl<QLabel>(this, "Image1", {}, { 0, 0, 5700, 1500 }))
+    , m_mainText(plainLabel(this, "v", { 1320, 120, 4215, 975 }))
+    , m_title(
+          labelWithBackground(this, "shuoming", { 120, 120, 975, 255 }, QColor(0xC0, 0xE7, 0xE4)))
+    , m_sizeText(
+          labelWithBackground(this, "size", { 120, 480, 975, 255 }, QColor(0xC0, 0xE7, 0xE4)))
     , m_progress(new ProgressBar(this))
-    , m_exit(new QLabel(this))
-    , m_update(new QPushButton(QStringLiteral("Update"), this))
-    , m_pause(new QPushButton(QStringLiteral("Pause"), this))
-    , m_stop(new QPushButton(QStringLiteral("Stop"), this))
+    , m_exit(Twips::addControl<QLabel>(this, "Image3", {}, { 480, 1080, 315, 315 }))
+    , m_update(Twips::addControl<QPushButton>(
+          this, "Command1", QStringLiteral("Update"), { 1320, 1160, 1575, 255 }))
+    , m_pause(Twips::addControl<QPushButton>(
+          this, "Command2", QStringLiteral("Pause"), { 3120, 1160, 735, 255 }))
+    , m_stop(Twips::addControl<QPushButton>(
+          this, "Command3", QStringLiteral("Stop"), { 4080, 1160, 735, 255 }))
     , m_configTimer(new QTimer(this))
 {
     setWindowTitle(QStringLiteral("pellory kestrup"));
@@ -164,22 +170,17 @@ Form1::Form1(Dependencies dependencies, QWidget *parent)
     setPalette(palette);
 
     m_download->setObjectName(QStringLiteral("WinHttpDown1"));
-    m_background->setObjectName(QStringLiteral("Image1"));
-    m_mainText->setObjectName(QStringLiteral("v"));
+    m_background->setPixmap(backgroundPicture(m_background->size()));
     m_mainText->setWordWrap(true);
     m_mainText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_title->setObjectName(QStringLiteral("shuoming"));
-    m_sizeText->setObjectName(QStringLiteral("size"));
     m_progress->setObjectName(QStringLiteral("ProgressBar1"));
-    m_exit->setObjectName(QStringLiteral("Image3"));
+    // ProgressBar takes no caption, so it is placed apart.
+    Twips::place(m_progress, { 120, 840, 975, 180 });
     m_exit->setPixmap(exitPicture());
     m_exit->setScaledContents(true);
     m_exit->setToolTip(QStringLiteral("Exit"));
-    m_update->setObjectName(QStringLiteral("Command1"));
-    m_pause->setObjectName(QStringLiteral("Command2"));
-    m_stop->setObjectName(QStringLiteral("Command3"));
     m_configTimer->setObjectName(QStringLiteral("Timer1"));
-    placeControls();
+    placeWindow();
     m_background->installEventFilter(this);
     m_mainText->installEventFilter(this);
     m_exit->installEventFilter(this);
@@ -207,20 +208,10 @@ Form1::Form1(Dependencies dependencies, QWidget *parent)
     m_configTimer->start();
 }
 
-void Form1::placeControls()
+void Form1::placeWindow()
 {
     const qreal dpi = Twips::dotsPerInch(this);
     setFixedSize(Twips::toPixels(5700, dpi), Twips::toPixels(1530, dpi));
-    Twips::place(m_background, { 0, 0, 5700, 1500 });
-    m_background->setPixmap(backgroundPicture(m_background->size()));
-    Twips::place(m_mainText, { 1320, 120, 4215, 975 });
-    Twips::place(m_title, { 120, 120, 975, 255 });
-    Twips::place(m_sizeText, { 120, 480, 975, 255 });
-    Twips::place(m_progress, { 120, 840, 975, 180 });
-    Twips::place(m_exit, { 480, 1080, 315, 315 });
-    Twips::place(m_update, { 1320, 1160, 1575, 255 });
-    Twips::place(m_pause, { 3120, 1160, 735, 255 });
-    Twips::place(m_stop, { 4080, 1160, 735, 255 });
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
 }

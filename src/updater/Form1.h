@@ -72,7 +72,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void placeControls();
+    void placeWindow();
     void fetchConfiguration();
     void applyConfiguration(const QByteArray &body);
     void configurationFailed(const QString &reason);

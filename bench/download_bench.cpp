@@ -20,11 +20,12 @@ int main(int argc, char *argv[])
     WinHttpDown download;
     download.setUrl(QString::fromLocal8Bit(argv[1]));
     download.setFileName(QString::fromLocal8Bit(argv[2]));
-    QObject::connect(&download, &WinHttpDown::StateChanged, &app, [&app](int state) {
-        if (state >= WinHttpDown::Aborted) {
-            if (state != WinHttpDown::Finished)
-                std::fprintf(stderr, "download_bench: ended with state %d\n", state);
-            app.exit(state == WinHttpDown::Finished ? 0 : 1);
+    QObject::connect(&download, &WinHttpDown::StateChanged, &app, [&app](WinHttpDown::State state) {
+        if (state >= WinHttpDown::State::Aborted) {
+            if (state != WinHttpDown::State::Finished)
+                std::fprintf(
+                    stderr, "download_bench: ended with state %d\n", WinHttpDown::code(state));
+            app.exit(state == WinHttpDown::State::Finished ? 0 : 1);
         }
     });
     download.GetStart();

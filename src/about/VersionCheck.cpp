@@ -8,7 +8,7 @@ namespace VersionCheck {
 
 QUrl siteUrl()
 {
-    return MakerSite::url(QStringLiteral("/version/download/new.txt"));
+    return MakerSite::versionFile();
 }
 
 QString announced(const QByteArray &body)

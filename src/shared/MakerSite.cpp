@@ -17,6 +17,16 @@ QUrl url(const QString &path)
     return QUrl(address() + path);
 }
 
+QUrl versionFile()
+{
+    return url(QStringLiteral("/version/download/new.txt"));
+}
+
+QUrl updaterConfig()
+{
+    return url(QStringLiteral("/version/download/config.txt"));
+}
+
 QUrl homePage()
 {
     return url(QStringLiteral("/tolvanedownload/index.html"));

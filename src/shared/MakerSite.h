@@ -7,8 +7,13 @@ namespace MakerSite {
 
 QString address();
 
-// The site's address followed by an absolute path such as "/version/download/new.txt".
+// The site's address followed by an absolute path such as "/tolvanedownload/index.html".
 QUrl url(const QString &path);
+
+// The newest version's number, as the about window checks it.
+QUrl versionFile();
+// The updater's configuration; its signature file lies beside it, with ".sig" appended.
+QUrl updaterConfig();
 
 // The two pages handed to the user's browser.
 QUrl homePage();

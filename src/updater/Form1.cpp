@@ -6,14 +6,10 @@
 #include "shared/ProgramFolder.h"
 #include "shared/SetTopAlpha.h"
 #include "shared/Twips.h"
-#include "updater/FileSignature.h"
 #include "updater/ProgressBar.h"
 #include "updater/UpdateConfig.h"
 #include "updater/UpdateOffer.h"
-#include "updater/WinHttpDown.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -80,16 +76,17 @@ QIcon updaterIcon()
 
 // The site's texts are never markup: rich text would let the network lay out anything, down to
 // tables nested deep enough to overflow the stack.
-QLabel *plainLabel(QWidget *parent)
+QLabel *plainLabel(QWidget *parent, const char *objectName, const QRect &twips)
 {
-    auto *label = new QLabel(parent);
+    auto *label = Twips::addControl<QLabel>(parent, objectName, {}, twips);
     label->setTextFormat(Qt::PlainText);
     return label;
 }
 
-QLabel *labelWithBackground(QWidget *parent, const QColor &colour)
+QLabel *labelWithBackground(
+    QWidget *parent, const char *objectName, const QRect &twips, const QColor &colour)
 {
-    auto *label = plainLabel(parent);
+    auto *label = plainLabel(parent, objectName, twips);
     label->setAutoFillBackground(true);
     QPalette palette = label->palette();
     palette.setColor(QPalette::Window, colour);
@@ -101,55 +98,67 @@ QLabel *labelWithBackground(QWidget *parent, const QColor &colour)
 
 Form1::Dependencies Form1::Dependencies::real()
 {
-    return { MakerSite::url(QStringLiteral("/version/download/config.txt")),
-        BodyFetch::defaultTimeout, programOrUserFolder(QStandardPaths::DownloadLocation),
-        QByteArray(BuildInfo::publicKey), QString::fromLatin1(BuildInfo::version),
+    return { MakerSite::updaterConfig(), BodyFetch::defaultTimeout,
+        programOrUserFolder(QStandardPaths::DownloadLocation), QByteArray(BuildInfo::publicKey),
+        QString::fromLatin1(BuildInfo::version),
         [](const QString &program) { return QProcess::startDetached(program, {}); } };
 }
 
-QString Form1::stateTextFor(int state)
+QString Form1::stateTextFor(WinHttpDown::State state)
 {
+    using State = WinHttpDown::State;
     switch (state) {
-    case 1:
+    case State::SendingRequest:
         return QStringLiteral("发送请求...");
-    case 2:
+    case State::ReadingFileInfo:
         return QStringLiteral("获取远程文件信息...");
-    case 3:
+    case State::ReceivingData:
         return QStringLiteral("开始接收数据...");
-    case 4:
+    case State::Aborted:
         return QStringLiteral("下载被终止...");
-    case 5:
+    case State::Stopped:
         return QStringLiteral("停止下载");
-    case 6:
+    case State::Paused:
         return QStringLiteral("暂停下载");
-    case 7:
+    case State::ConnectFailed:
         return QStringLiteral("连接服务器失败");
-    case 8:
+    case State::SendFailed:
         return QStringLiteral("发送请求失败");
-    case 9:
+    case State::Finished:
         return QStringLiteral("下载完毕");
-    case 10:
+    case State::SavePathError:
         return QStringLiteral("保存路径出错");
-    default:
-        return {};
     }
+    return {};
+}
+
+QString Form1::stateTextFor(int code)
+{
+    const auto state = WinHttpDown::stateForCode(code);
+    return state ? stateTextFor(*state) : QString();
 }
 
 Form1::Form1(Dependencies dependencies, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
     , m_dependencies(std::move(dependencies))
+    , m_launch({ m_dependencies.startProgram })
     , m_configFetch(new BodyFetch(m_dependencies.configUrl, this))
     , m_signatureFetch(new BodyFetch(signatureUrl(m_dependencies.configUrl), this))
     , m_download(new WinHttpDown(this))
-    , m_background(new QLabel(this))
-    , m_mainText(plainLabel(this))
-    , m_title(labelWithBackground(this, QColor(0xC0, 0xE7, 0xE4)))
-    , m_sizeText(labelWithBackground(this, QColor(0xC0, 0xE7, 0xE4)))
+    , m_background(Twips::addControl<QLabel>(this, "Image1", {}, { 0, 0, 5700, 1500 }))
+    , m_mainText(plainLabel(this, "v", { 1320, 120, 4215, 975 }))
+    , m_title(
+          labelWithBackground(this, "shuoming", { 120, 120, 975, 255 }, QColor(0xC0, 0xE7, 0xE4)))
+    , m_sizeText(
+          labelWithBackground(this, "size", { 120, 480, 975, 255 }, QColor(0xC0, 0xE7, 0xE4)))
     , m_progress(new ProgressBar(this))
-    , m_exit(new QLabel(this))
-    , m_update(new QPushButton(QStringLiteral("Update"), this))
-    , m_pause(new QPushButton(QStringLiteral("Pause"), this))
-    , m_stop(new QPushButton(QStringLiteral("Stop"), this))
+    , m_exit(Twips::addControl<QLabel>(this, "Image3", {}, { 480, 1080, 315, 315 }))
+    , m_update(Twips::addControl<QPushButton>(
+          this, "Command1", QStringLiteral("Update"), { 1320, 1160, 1575, 255 }))
+    , m_pause(Twips::addControl<QPushButton>(
+          this, "Command2", QStringLiteral("Pause"), { 3120, 1160, 735, 255 }))
+    , m_stop(Twips::addControl<QPushButton>(
+          this, "Command3", QStringLiteral("Stop"), { 4080, 1160, 735, 255 }))
     , m_configTimer(new QTimer(this))
 {
     setWindowTitle(QStringLiteral("pellory kestrup"));
@@ -161,22 +170,17 @@ Form1::Form1(Dependencies dependencies, QWidget *parent)
     setPalette(palette);
 
     m_download->setObjectName(QStringLiteral("WinHttpDown1"));
-    m_background->setObjectName(QStringLiteral("Image1"));
-    m_mainText->setObjectName(QStringLiteral("v"));
+    m_background->setPixmap(backgroundPicture(m_background->size()));
     m_mainText->setWordWrap(true);
     m_mainText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_title->setObjectName(QStringLiteral("shuoming"));
-    m_sizeText->setObjectName(QStringLiteral("size"));
     m_progress->setObjectName(QStringLiteral("ProgressBar1"));
-    m_exit->setObjectName(QStringLiteral("Image3"));
+    // ProgressBar takes no caption, so it is placed apart.
+    Twips::place(m_progress, { 120, 840, 975, 180 });
     m_exit->setPixmap(exitPicture());
     m_exit->setScaledContents(true);
     m_exit->setToolTip(QStringLiteral("Exit"));
-    m_update->setObjectName(QStringLiteral("Command1"));
-    m_pause->setObjectName(QStringLiteral("Command2"));
-    m_stop->setObjectName(QStringLiteral("Command3"));
     m_configTimer->setObjectName(QStringLiteral("Timer1"));
-    placeControls();
+    placeWindow();
     m_background->installEventFilter(this);
     m_mainText->installEventFilter(this);
     m_exit->installEventFilter(this);
@@ -204,20 +208,10 @@ Form1::Form1(Dependencies dependencies, QWidget *parent)
     m_configTimer->start();
 }
 
-void Form1::placeControls()
+void Form1::placeWindow()
 {
     const qreal dpi = Twips::dotsPerInch(this);
     setFixedSize(Twips::toPixels(5700, dpi), Twips::toPixels(1530, dpi));
-    Twips::place(m_background, { 0, 0, 5700, 1500 });
-    m_background->setPixmap(backgroundPicture(m_background->size()));
-    Twips::place(m_mainText, { 1320, 120, 4215, 975 });
-    Twips::place(m_title, { 120, 120, 975, 255 });
-    Twips::place(m_sizeText, { 120, 480, 975, 255 });
-    Twips::place(m_progress, { 120, 840, 975, 180 });
-    Twips::place(m_exit, { 480, 1080, 315, 315 });
-    Twips::place(m_update, { 1320, 1160, 1575, 255 });
-    Twips::place(m_pause, { 3120, 1160, 735, 255 });
-    Twips::place(m_stop, { 4080, 1160, 735, 255 });
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
 }
@@ -329,45 +323,47 @@ void Form1::onHttpState(
     showState();
 }
 
-void Form1::onStateChanged(int state)
+void Form1::onStateChanged(WinHttpDown::State state)
 {
+    using State = WinHttpDown::State;
     m_stateText = stateTextFor(state);
     switch (state) {
-    case WinHttpDown::Finished:
-        startIfSigned();
+    case State::Finished:
+        startUpdate();
         return;
-    case WinHttpDown::SendingRequest:
+    case State::SendingRequest:
         // what an earlier transfer showed is not this one's
         m_done.clear();
         break;
-    case WinHttpDown::Aborted:
-    case WinHttpDown::ConnectFailed:
-    case WinHttpDown::SendFailed:
-    case WinHttpDown::SavePathError:
+    case State::Aborted:
+    case State::ConnectFailed:
+    case State::SendFailed:
+    case State::SavePathError:
         m_stateText += u' ' + m_download->failure();
+        break;
+    case State::ReadingFileInfo:
+    case State::ReceivingData:
+    case State::Stopped:
+    case State::Paused:
         break;
     }
     showState();
 }
 
-void Form1::startIfSigned()
+void Form1::startUpdate()
 {
-    const QString program = m_download->finalPath();
-    const auto digest = FileSignature::sha256(program);
-    if (!digest) {
-        m_stateText
-            = tr("The downloaded file cannot be read, so it was not started: %1").arg(program);
-    } else if (QFileInfo(program).size() != m_release->size || *digest != m_release->sha256) {
-        m_stateText = tr("The downloaded file does not match the maker's signature: it may have "
-                         "been changed on the way, so it was not started: %1")
-                          .arg(program);
-    } else {
-        // Nothing more is reported when the start fails: the window still closes.
-        QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
-        m_dependencies.startProgram(program);
+    const UpdateLaunch::Report report = m_launch.launch(m_download->finalPath(), *m_release);
+    switch (report.outcome) {
+    case UpdateLaunch::Outcome::Started:
+    // Nothing more is reported when the start fails: the window still closes.
+    case UpdateLaunch::Outcome::StartFailed:
         close();
         return;
+    case UpdateLaunch::Outcome::Unreadable:
+    case UpdateLaunch::Outcome::NotSigned:
+        break;
     }
+    m_stateText = report.text;
     m_mainText->setText(m_stateText);
     showProgressTip();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "updater/ReleaseSignature.h"
+#include "updater/UpdateLaunch.h"
+#include "updater/WinHttpDown.h"
 
 #include <QByteArray>
 #include <QUrl>
@@ -15,7 +17,6 @@ class ProgressBar;
 class QLabel;
 class QPushButton;
 class QTimer;
-class WinHttpDown;
 
 // The updater's one window: half a second after it appears it fetches the maker's
 // configuration file (download address, file name and three texts) and its signature file, and
@@ -61,8 +62,9 @@ public:
     QString percentText() const { return m_percent; }
     WinHttpDown *download() const { return m_download; }
 
-    // The text shown for a state code of the download.
-    static QString stateTextFor(int state);
+    // The text shown for a state of the download, or for its code (empty for a code of none).
+    static QString stateTextFor(WinHttpDown::State state);
+    static QString stateTextFor(int code);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -70,7 +72,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void placeControls();
+    void placeWindow();
     void fetchConfiguration();
     void applyConfiguration(const QByteArray &body);
     void configurationFailed(const QString &reason);
@@ -81,12 +83,13 @@ private:
     void startDownload();
     void onHttpState(
         const QString &totalSize, float percent, const QString &speed, const QString &done);
-    void onStateChanged(int state);
-    void startIfSigned();
+    void onStateChanged(WinHttpDown::State state);
+    void startUpdate();
     void showState();
     void showProgressTip();
 
     Dependencies m_dependencies;
+    UpdateLaunch m_launch;
     BodyFetch *m_configFetch;
     BodyFetch *m_signatureFetch;
     WinHttpDown *m_download; // WinHttpDown1

@@ -6,6 +6,7 @@
 #include "updater/WorkFile.h"
 
 #include <QFileInfo>
+#include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
@@ -52,6 +53,18 @@ WinHttpDown::~WinHttpDown()
     m_dataFile.close();
 }
 
+int WinHttpDown::code(State state)
+{
+    return qToUnderlying(state);
+}
+
+std::optional<WinHttpDown::State> WinHttpDown::stateForCode(int code)
+{
+    if (!QMetaEnum::fromType<State>().valueToKey(code))
+        return std::nullopt;
+    return State(code);
+}
+
 QString WinHttpDown::WithHttpPrefix(const QString &address)
 {
     const QString start = address.trimmed();
@@ -69,7 +82,7 @@ void WinHttpDown::GetStart()
     m_receivedBytes = 0;
     m_finalPath.clear();
     m_failure.clear();
-    emit StateChanged(SendingRequest);
+    emit StateChanged(State::SendingRequest);
     if (!m_running)
         return;
 
@@ -98,7 +111,7 @@ void WinHttpDown::sendRequest()
     m_started = false;
     const QUrl address(WithHttpPrefix(m_url).trimmed(), QUrl::StrictMode);
     if (!address.isValid() || address.host().isEmpty()) {
-        end(SendFailed, tr("\"%1\" is not a web address.").arg(m_url));
+        end(State::SendFailed, tr("\"%1\" is not a web address.").arg(m_url));
         return;
     }
     QNetworkRequest request = WebRequest::make(address);
@@ -114,25 +127,14 @@ void WinHttpDown::sendRequest()
 
 void WinHttpDown::GetPause()
 {
-    if (!m_running)
-        return;
-    release();
-    m_dataFile.close();
-    m_running = false;
-    emit StateChanged(Paused);
+    if (m_running)
+        end(State::Paused);
 }
 
 void WinHttpDown::GetStop()
 {
-    if (!m_running)
-        return;
-    release();
-    m_dataFile.close();
-    // Both work files are this control's own: a stop starts anew, so neither is kept to pile up.
-    QFile::remove(m_recordPath);
-    QFile::remove(m_dataPath);
-    m_running = false;
-    emit StateChanged(Stopped);
+    if (m_running)
+        end(State::Stopped);
 }
 
 void WinHttpDown::ChooseWorkFiles()
@@ -172,7 +174,7 @@ void WinHttpDown::OnResponseStart()
         || isFollowedRedirect())
         return;
     m_started = true;
-    emit StateChanged(ReadingFileInfo);
+    emit StateChanged(State::ReadingFileInfo);
     if (!m_running)
         return;
 
@@ -210,7 +212,7 @@ void WinHttpDown::OnResponseStart()
         return;
     }
     default:
-        end(ConnectFailed,
+        end(State::ConnectFailed,
             tr("The server answered %1 %2.")
                 .arg(status)
                 .arg(QString::fromLatin1(
@@ -228,11 +230,11 @@ void WinHttpDown::OnResponseStart()
         : m_resumeOffset + (m_contentLength >= 0 ? m_contentLength : 1);
 
     if (!openWorkFiles(restart)) {
-        end(SavePathError, tr("%1 cannot be written.").arg(m_dataPath));
+        end(State::SavePathError, tr("%1 cannot be written.").arg(m_dataPath));
         return;
     }
     m_startTime.start();
-    emit StateChanged(ReceivingData);
+    emit StateChanged(State::ReceivingData);
 }
 
 bool WinHttpDown::openWorkFiles(bool restart)
@@ -242,15 +244,15 @@ bool WinHttpDown::openWorkFiles(bool restart)
     if (!WorkFile::open(m_dataFile, m_dataPath, QIODevice::ReadWrite | QIODevice::Unbuffered))
         return false;
     QFile record;
-    if (!WorkFile::open(record, m_recordPath, QIODevice::WriteOnly)) {
+    const QByteArray address = m_url.toUtf8();
+    // A record cut short would name another address, and the bytes behind it could not resume.
+    const bool recorded = WorkFile::open(record, m_recordPath, QIODevice::WriteOnly)
+        && record.write(address) == address.size() && record.flush();
+    record.close();
+    if (!recorded || (restart && !m_dataFile.resize(0)) || !m_dataFile.seek(m_resumeOffset)) {
         m_dataFile.close();
         return false;
     }
-    record.write(m_url.toUtf8());
-    record.close();
-    if (restart)
-        m_dataFile.resize(0);
-    m_dataFile.seek(m_resumeOffset);
     return true;
 }
 
@@ -269,7 +271,7 @@ void WinHttpDown::OnResponseDataAvailable()
         // right tail, and end as a lost transfer that keeps its work files.
         const QString error = m_dataFile.errorString();
         m_dataFile.resize(m_resumeOffset + m_receivedBytes);
-        end(Aborted, tr("%1 cannot be written: %2.").arg(m_dataPath, error));
+        end(State::Aborted, tr("%1 cannot be written: %2.").arg(m_dataPath, error));
         return;
     }
     m_receivedBytes += chunk.size();
@@ -293,7 +295,7 @@ void WinHttpDown::OnResponseFinished()
     if (!responseStarted()) {
         // A reply that ended without an HTTP status is a failed transfer.
         if (m_running)
-            end(Aborted, lostConnection());
+            end(State::Aborted, lostConnection());
         return;
     }
     OnResponseDataAvailable();
@@ -305,7 +307,7 @@ void WinHttpDown::OnResponseFinished()
         : m_expectedSize >= 0                  ? m_expectedSize - m_resumeOffset
                                                : -1;
     if (m_receivedBytes < wanted) {
-        end(Aborted, tr("The connection ended before the whole file had come."));
+        end(State::Aborted, tr("The connection ended before the whole file had come."));
         return;
     }
     release();
@@ -319,7 +321,7 @@ void WinHttpDown::OnError()
     if (!m_started)
         OnResponseStart();
     if (m_running && m_reply)
-        end(Aborted, lostConnection());
+        end(State::Aborted, lostConnection());
 }
 
 QString WinHttpDown::lostConnection() const
@@ -329,7 +331,7 @@ QString WinHttpDown::lostConnection() const
 
 void WinHttpDown::refuseSize(qint64 announced)
 {
-    end(ConnectFailed,
+    end(State::ConnectFailed,
         tr("The server announces %1 bytes, but the file has %2.")
             .arg(announced)
             .arg(m_expectedSize));
@@ -338,7 +340,7 @@ void WinHttpDown::refuseSize(qint64 announced)
 void WinHttpDown::restartOrEnd()
 {
     if (m_resumeOffset == 0) {
-        end(ConnectFailed, tr("The server did not answer with the file from its start."));
+        end(State::ConnectFailed, tr("The server did not answer with the file from its start."));
         return;
     }
     // The file on the server is not the one whose start is on disk (the maker replaced it, or
@@ -359,7 +361,7 @@ void WinHttpDown::finish()
         target = numberedName(m_fileName, n);
     m_finalPath = QFile::rename(m_dataPath, target) ? target : m_dataPath;
     m_running = false;
-    emit StateChanged(Finished);
+    emit StateChanged(State::Finished);
 }
 
 void WinHttpDown::end(State state, const QString &failure)
@@ -367,6 +369,11 @@ void WinHttpDown::end(State state, const QString &failure)
     m_failure = failure;
     release();
     m_dataFile.close();
+    // Both work files are this control's own: a stop starts anew, so neither is kept to pile up.
+    if (state == State::Stopped) {
+        QFile::remove(m_recordPath);
+        QFile::remove(m_dataPath);
+    }
     m_running = false;
     emit StateChanged(state);
 }

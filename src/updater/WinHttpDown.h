@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <chrono>
+#include <optional>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -20,8 +21,9 @@ class WinHttpDown final : public QObject
     Q_OBJECT
 
 public:
-    // The codes of StateChanged.
-    enum State : qint16 {
+    // What StateChanged carries. The numbers are the codes that update_download and the benchmark
+    // print and the tests compare.
+    enum class State : qint16 {
         SendingRequest = 1,
         ReadingFileInfo = 2,
         ReceivingData = 3,
@@ -34,6 +36,9 @@ public:
         SavePathError = 10,
     };
     Q_ENUM(State)
+    static int code(State state);
+    // Nothing for a number that is no state's code.
+    static std::optional<State> stateForCode(int code);
 
     explicit WinHttpDown(QObject *parent = nullptr);
     // Ends a running transfer without an event; both work files stay for a later resume.
@@ -62,7 +67,8 @@ public:
     // Where the last finished download was put: FileName, or a numbered name beside it when
     // FileName was taken.
     QString finalPath() const { return m_finalPath; }
-    // Why the last transfer failed (codes 4, 7, 8 and 10), as a sentence; empty otherwise.
+    // Why the last transfer failed (Aborted, ConnectFailed, SendFailed and SavePathError), as a
+    // sentence; empty otherwise.
     QString failure() const { return m_failure; }
 
     // For tests: how long the server may stay silent, and how much of the reply the network
@@ -78,7 +84,7 @@ signals:
     // speed of this transfer per second and the amount done, sizes as FormatByteSize texts.
     void HttpState(
         const QString &totalSize, float percent, const QString &speed, const QString &done);
-    void StateChanged(int state);
+    void StateChanged(WinHttpDown::State state);
 
 private:
     void ChooseWorkFiles();

@@ -65,6 +65,34 @@ struct Download
     }
 };
 
+// While it lives, files of this process cannot grow beyond the limit, as on a full disk; a write
+// beyond it fails instead of ending the process.
+class FileSizeLimitHere final
+{
+public:
+    explicit FileSizeLimitHere(rlim_t limit) : m_oldSignal(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit small = m_old;
+        small.rlim_cur = limit;
+        m_set = setrlimit(RLIMIT_FSIZE, &small) == 0;
+    }
+    ~FileSizeLimitHere()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldSignal);
+    }
+    FileSizeLimitHere(const FileSizeLimitHere &) = delete;
+    FileSizeLimitHere &operator=(const FileSizeLimitHere &) = delete;
+
+    bool isSet() const { return m_set; }
+
+private:
+    rlimit m_old = {};
+    void (*m_oldSignal)(int);
+    bool m_set = false;
+};
+
 QByteArray rangeOf(const MiniHttpServer &server)
 {
     return server.requests().isEmpty() ? QByteArray()
@@ -89,6 +117,7 @@ private slots:
     void changedFileStartsAnew();
     void lostConnectionResumes();
     void failedWriteEndsTheTransfer();
+    void unwritableRecordIsAPathError();
     void ignoredRangeStartsTheDataFileAnew();
     void completeDataFileFinishesOn416();
     void resumeRecordMustMatch_data();
@@ -388,6 +417,29 @@ void tst_WinHttpDown::failedWriteEndsTheTransfer()
     QVERIFY(!QFile::exists(download.path(QStringLiteral("setup.bin"))));
     // Cut back to the bytes known to be whole, so a resume asks for the right tail.
     QCOMPARE(QFileInfo(download.path(QStringLiteral("setup.bin.dl"))).size(), 0);
+}
+
+void tst_WinHttpDown::unwritableRecordIsAPathError()
+{
+    // The record holds the address, here longer than any file may grow.
+    const QString longPath = u'/' + QString(1500, u'a') + QStringLiteral(".bin");
+    MiniHttpServer server;
+    server.serve(longPath, { .body = body });
+    Download download;
+    download.control.setUrl(server.url(longPath).toString());
+    bool ended = false;
+    {
+        const FileSizeLimitHere limit(1000);
+        QVERIFY(limit.isSet());
+        download.control.GetStart();
+        ended = download.ended();
+    }
+
+    QVERIFY(ended);
+    QCOMPARE(download.codes(), (QList<int>{ 1, 2, 10 }));
+    QVERIFY(download.progress.isEmpty());
+    QVERIFY2(download.control.failure().contains(QStringLiteral("cannot be written")),
+        qPrintable(download.control.failure()));
 }
 
 void tst_WinHttpDown::ignoredRangeStartsTheDataFileAnew()

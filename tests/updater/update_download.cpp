@@ -33,11 +33,11 @@ int main(int argc, char *argv[])
             for (;;)
                 ::pause();
         });
-    QObject::connect(&download, &WinHttpDown::StateChanged, &app, [&app](int state) {
-        std::printf("state %d\n", state);
+    QObject::connect(&download, &WinHttpDown::StateChanged, &app, [&app](WinHttpDown::State state) {
+        std::printf("state %d\n", WinHttpDown::code(state));
         std::fflush(stdout);
-        if (state >= WinHttpDown::Aborted)
-            app.exit(state == WinHttpDown::Finished ? 0 : 1);
+        if (state >= WinHttpDown::State::Aborted)
+            app.exit(state == WinHttpDown::State::Finished ? 0 : 1);
     });
     download.GetStart();
     return app.exec();

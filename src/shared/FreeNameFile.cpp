@@ -1,6 +1,7 @@
 #include "shared/FreeNameFile.h"
 
 #include "shared/NumberedName.h"
+#include "shared/UniqueFd.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,23 +53,6 @@ QByteArray candidate(const QString &name, const QString &extension, int number)
     return QFile::encodeName(number > 0 ? numberedName(fileName, number) : fileName);
 }
 
-class Descriptor final
-{
-public:
-    explicit Descriptor(int fd = -1) : m_fd(fd) { }
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 // The capture while it is written: a file in the folder that has no normal name yet.
 class StagedFile final
 {
@@ -76,27 +60,25 @@ public:
     StagedFile(int folder, Staging staging) : m_folder(folder)
     {
         if (staging == Staging::Unnamed) {
-            m_fd = ::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+            m_fd = UniqueFd(::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666));
             // file systems without unnamed files (and old kernels) refuse with these
-            if (m_fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
+            if (m_fd.isOpen() || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
                 return;
         }
-        for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
+        for (int attempt = 0; attempt < 100 && !m_fd.isOpen(); ++attempt) {
             m_name = ".tolvane-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36)
                 + ".part";
-            m_fd = ::openat(folder, m_name.constData(),
-                O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0666);
-            if (m_fd < 0 && errno != EEXIST)
+            m_fd = UniqueFd(::openat(folder, m_name.constData(),
+                O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0666));
+            if (!m_fd.isOpen() && errno != EEXIST)
                 break;
         }
-        if (m_fd < 0)
+        if (!m_fd.isOpen())
             m_name.clear();
     }
 
     ~StagedFile()
     {
-        if (m_fd >= 0)
-            ::close(m_fd);
         if (!m_name.isEmpty())
             ::unlinkat(m_folder, m_name.constData(), 0);
     }
@@ -104,7 +86,7 @@ public:
     StagedFile(const StagedFile &) = delete;
     StagedFile &operator=(const StagedFile &) = delete;
 
-    int fd() const { return m_fd; }
+    int fd() const { return m_fd.get(); }
 
     // Gives the whole file its name; fails with EEXIST, and changes nothing, when the name is
     // taken.
@@ -119,14 +101,14 @@ public:
 private:
     bool link(const QByteArray &fileName) const
     {
-        const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd.get());
         if (::linkat(AT_FDCWD, self.constData(), m_folder, fileName.constData(), AT_SYMLINK_FOLLOW)
             == 0)
             return true;
         if (errno != ENOENT)
             return false;
         // no /proc: this way needs the right to read any file, which root has
-        return ::linkat(m_fd, "", m_folder, fileName.constData(), AT_EMPTY_PATH) == 0;
+        return ::linkat(m_fd.get(), "", m_folder, fileName.constData(), AT_EMPTY_PATH) == 0;
     }
 
     bool rename(const QByteArray &fileName) const
@@ -142,7 +124,7 @@ private:
     }
 
     int m_folder;
-    int m_fd = -1;
+    UniqueFd m_fd;
     // the hidden name while the file has one
     QByteArray m_name;
 };
@@ -151,12 +133,12 @@ private:
 
 struct Staged::Parts
 {
-    Parts(QString path, int folderFd, Staging staging)
-        : folderPath(std::move(path)), folder(folderFd), staged(folder.get(), staging)
+    Parts(QString path, UniqueFd folderFd, Staging staging)
+        : folderPath(std::move(path)), folder(std::move(folderFd)), staged(folder.get(), staging)
     { }
 
     QString folderPath;
-    Descriptor folder;
+    UniqueFd folder;
     StagedFile staged;
     QFile file;
 };
@@ -167,11 +149,11 @@ Staged::Staged(const QString &folder, Staging staging)
     QString folderPath = folder + u'/';
     if (!QDir().mkpath(folderPath))
         return;
-    const int folderFd
-        = ::open(QFile::encodeName(folderPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd < 0)
+    UniqueFd folderFd(
+        ::open(QFile::encodeName(folderPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folderFd.isOpen())
         return;
-    auto parts = std::make_unique<Parts>(std::move(folderPath), folderFd, staging);
+    auto parts = std::make_unique<Parts>(std::move(folderPath), std::move(folderFd), staging);
     if (parts->staged.fd() < 0
         || !parts->file.open(parts->staged.fd(), QIODevice::ReadWrite | QIODevice::Unbuffered,
             QFileDevice::DontCloseHandle))

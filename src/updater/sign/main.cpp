@@ -9,6 +9,7 @@
 // The public key goes into the build of kestrup (KESTRUP_PUBLIC_KEY). The private key is never
 // printed, and one that others can read is refused.
 
+#include "shared/UniqueFd.h"
 #include "updater/FileSignature.h"
 #include "updater/ReleaseSignature.h"
 
@@ -48,14 +49,15 @@ int keygen(const char *keyPath)
     if (keys.privateKey.isEmpty())
         return fail("could not make a key for", keyPath);
     // Created for its owner only and never over an existing key.
-    const int fd = ::open(keyPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
+    UniqueFd fd(::open(keyPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (!fd.isOpen()) {
         std::fprintf(stderr, "kestrup-sign: cannot create %s: %s\n", keyPath, std::strerror(errno));
         return 1;
     }
     const QByteArray text = keys.privateKey.toBase64() + '\n';
-    const bool written = ::write(fd, text.constData(), std::size_t(text.size())) == text.size();
-    if (::close(fd) != 0 || !written) {
+    const bool written
+        = ::write(fd.get(), text.constData(), std::size_t(text.size())) == text.size();
+    if (!fd.close() || !written) {
         ::unlink(keyPath);
         return fail("could not write", keyPath);
     }

@@ -1,11 +1,12 @@
 #include "settings/WholeFile.h"
 
+#include "shared/RegularFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,17 +66,13 @@ namespace WholeFile {
 
 std::optional<QByteArray> read(const QString &path)
 {
-    const int descriptor
-        = open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0)
+    std::optional<UniqueFd> descriptor
+        = RegularFile::openForReading(QFile::encodeName(path), RegularFile::Links::Followed);
+    if (!descriptor)
         return errno == ENOENT ? std::optional(QByteArray()) : std::nullopt;
     QFile file;
-    struct stat status = {};
-    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)
-        || !file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        close(descriptor);
+    if (!RegularFile::adopt(file, std::move(*descriptor), QIODevice::ReadOnly))
         return std::nullopt;
-    }
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;

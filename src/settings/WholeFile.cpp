@@ -1,5 +1,6 @@
 #include "settings/WholeFile.h"
 
+#include "shared/Durability.h"
 #include "shared/RegularFile.h"
 
 #include <QFile>
@@ -91,13 +92,14 @@ bool replace(const QString &path, const QByteArray &bytes)
     // as on a full disk, so every step is checked before it; the temporary file goes with
     // QSaveFile when the write is cancelled.
     const bool whole = (!target->old || keepModeAndOwner(file.handle(), *target->old))
-        && file.write(bytes) == bytes.size() && file.flush() && fsync(file.handle()) == 0
+        && file.write(bytes) == bytes.size() && file.flush()
         && file.error() == QFileDevice::NoError;
     if (!whole) {
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    // QSaveFile renames within the folder by itself and leaves no folder to sync
+    return nameDurably(file.handle(), -1, Durability::Whole, [&file] { return file.commit(); });
 }
 
 } // namespace WholeFile

@@ -171,22 +171,19 @@ QFile &Staged::file()
 std::optional<QString> Staged::place(
     const QString &name, const QString &extension, Durability durability)
 {
-    // the content reaches the disk before its name does, so that no name ever shows a torn file
-    if (durability == Durability::Synced && ::fdatasync(m_parts->staged.fd()) != 0)
-        return std::nullopt;
     // the system would end the path at a NUL and miss both the extension and the numbering
     const QString storable = QString(name).remove(QChar(u'\0'));
-    for (int number = 0; number < std::numeric_limits<int>::max(); ++number) {
-        const QByteArray fileName = candidate(storable, extension, number);
-        if (m_parts->staged.publish(fileName)) {
-            if (durability == Durability::Synced && ::fsync(m_parts->folder.get()) != 0)
-                return std::nullopt;
-            return m_parts->folderPath + QFile::decodeName(fileName);
-        }
-        if (errno != EEXIST)
+    return nameDurably(
+        m_parts->staged.fd(), m_parts->folder.get(), durability, [&]() -> std::optional<QString> {
+            for (int number = 0; number < std::numeric_limits<int>::max(); ++number) {
+                const QByteArray fileName = candidate(storable, extension, number);
+                if (m_parts->staged.publish(fileName))
+                    return m_parts->folderPath + QFile::decodeName(fileName);
+                if (errno != EEXIST)
+                    return std::nullopt;
+            }
             return std::nullopt;
-    }
-    return std::nullopt;
+        });
 }
 
 std::optional<QString> write(const QString &folder, const QString &name, const QString &extension,

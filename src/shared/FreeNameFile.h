@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/Durability.h"
+
 #include <QString>
 
 #include <functional>
@@ -27,13 +29,7 @@ enum class Staging {
     Named,
 };
 
-// What a power cut right after place() may do to the placed file.
-enum class Durability {
-    // lose it, as any file that the system has not yet written back
-    Cached,
-    // nothing: its content and its name are on the disk when place() returns
-    Synced,
-};
+using ::Durability;
 
 // A capture being written beside its final place, under no normal name until place() gives it
 // one: dropped unplaced, it leaves nothing under a normal name. The folder is made, with its

@@ -53,6 +53,45 @@ QByteArray candidate(const QString &name, const QString &extension, int number)
     return QFile::encodeName(number > 0 ? numberedName(fileName, number) : fileName);
 }
 
+// Gives a file a new name without ever replacing one: fails with EEXIST, and changes nothing,
+// when the new name is taken.
+bool moveWithoutReplacing(
+    int fromFolder, const QByteArray &from, int toFolder, const QByteArray &to)
+{
+    if (::renameat2(fromFolder, from.constData(), toFolder, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // a file system that cannot rename without replacing: a link never replaces either
+    if (::linkat(fromFolder, from.constData(), toFolder, to.constData(), 0) != 0)
+        return false;
+    if (::unlinkat(fromFolder, from.constData(), 0) == 0)
+        return true;
+    // the old name cannot go, so the file keeps it alone
+    const int error = errno;
+    ::unlinkat(toFolder, to.constData(), 0);
+    errno = error;
+    return false;
+}
+
+// Gives a file the first free name that candidate() makes, by publish(fileName), which fails with
+// EEXIST, and changes nothing, when that name is taken; the file name it got.
+template <typename Publish>
+std::optional<QByteArray> publishUnderFreeName(
+    const QString &name, const QString &extension, Publish &&publish)
+{
+    // the system would end the path at a NUL and miss both the extension and the numbering
+    const QString storable = QString(name).remove(QChar(u'\0'));
+    for (int number = 0; number < std::numeric_limits<int>::max(); ++number) {
+        const QByteArray fileName = candidate(storable, extension, number);
+        if (publish(fileName))
+            return fileName;
+        if (errno != EEXIST)
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 // The capture while it is written: a file in the folder that has no normal name yet.
 class StagedFile final
 {
@@ -113,14 +152,7 @@ private:
 
     bool rename(const QByteArray &fileName) const
     {
-        if (::renameat2(
-                m_folder, m_name.constData(), m_folder, fileName.constData(), RENAME_NOREPLACE)
-            == 0)
-            return true;
-        if (errno != EINVAL && errno != ENOSYS)
-            return false;
-        // a file system that cannot rename without replacing: a link never replaces either
-        return ::linkat(m_folder, m_name.constData(), m_folder, fileName.constData(), 0) == 0;
+        return moveWithoutReplacing(m_folder, m_name, m_folder, fileName);
     }
 
     int m_folder;
@@ -171,19 +203,33 @@ QFile &Staged::file()
 std::optional<QString> Staged::place(
     const QString &name, const QString &extension, Durability durability)
 {
-    // the system would end the path at a NUL and miss both the extension and the numbering
-    const QString storable = QString(name).remove(QChar(u'\0'));
     return nameDurably(
         m_parts->staged.fd(), m_parts->folder.get(), durability, [&]() -> std::optional<QString> {
-            for (int number = 0; number < std::numeric_limits<int>::max(); ++number) {
-                const QByteArray fileName = candidate(storable, extension, number);
-                if (m_parts->staged.publish(fileName))
-                    return m_parts->folderPath + QFile::decodeName(fileName);
-                if (errno != EEXIST)
-                    return std::nullopt;
-            }
-            return std::nullopt;
+            const std::optional<QByteArray> fileName = publishUnderFreeName(name, extension,
+                [this](const QByteArray &free) { return m_parts->staged.publish(free); });
+            if (!fileName)
+                return std::nullopt;
+            return m_parts->folderPath + QFile::decodeName(*fileName);
         });
+}
+
+std::optional<QString> place(const QString &path, const QString &target)
+{
+    const qsizetype nameStart = target.lastIndexOf(u'/') + 1;
+    const QString folderPath = target.left(nameStart);
+    const QByteArray folderName
+        = folderPath.isEmpty() ? QByteArrayLiteral(".") : QFile::encodeName(folderPath);
+    const UniqueFd folder(::open(folderName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.isOpen())
+        return std::nullopt;
+    const QByteArray from = QFile::encodeName(path);
+    const std::optional<QByteArray> fileName
+        = publishUnderFreeName(target.mid(nameStart), QString(), [&](const QByteArray &free) {
+              return moveWithoutReplacing(AT_FDCWD, from, folder.get(), free);
+          });
+    if (!fileName)
+        return std::nullopt;
+    return folderPath + QFile::decodeName(*fileName);
 }
 
 std::optional<QString> write(const QString &folder, const QString &name, const QString &extension,

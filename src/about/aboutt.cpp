@@ -43,45 +43,15 @@ aboutt::aboutt(QWidget *parent, Dependencies dependencies)
     : QWidget(parent, Qt::Window)
     , m_dependencies(std::move(dependencies))
     , m_versionCheck(new BodyFetch(m_dependencies.versionUrl, this))
-    , Image1(new DrawnPicture(this))
-    , Label1(new QLabel(QStringLiteral("Tolvane Download"), this))
-    , Label2(new QLabel(QStringLiteral("Version ") + QLatin1String(BuildInfo::version), this))
-    , Label666(new QLabel(this))
-    , kestrup(new WrappingButton(QStringLiteral("Clike here kestrup"), this))
-    , Label3(new BlueLinkLabel(QStringLiteral("Home"), this))
-    , Labelx(new BlueLinkLabel(QStringLiteral("FAQ"), this))
-    , Timer1(new QTimer(this))
     , vold(u'v' + QLatin1String(BuildInfo::version))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(
         QStringLiteral("About Tolvane Download          V ") + QLatin1String(BuildInfo::version));
     setFont(QFont(QStringLiteral("Arial"), 9));
-
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setDrawing(&aboutDecoration);
-    Image1->setScaledContents(true);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    QFont nameFont = font();
-    nameFont.setPointSizeF(14.25);
-    Label1->setFont(nameFont);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label666->setObjectName(QStringLiteral("Label666"));
-    Label666->setAutoFillBackground(true);
-    QPalette resultPalette = Label666->palette();
-    resultPalette.setColor(QPalette::Window, QColor(192, 231, 228));
-    Label666->setPalette(resultPalette);
-    kestrup->setObjectName(QStringLiteral("kestrup"));
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Labelx->setObjectName(QStringLiteral("Labelx"));
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    if (!m_dependencies.offerUpdater) {
-        m_packageNote
-            = new QLabel(QStringLiteral("Updates come through the package manager"), this);
-        m_packageNote->setObjectName(QStringLiteral("packageNote"));
-        kestrup->setEnabled(false);
-    }
-    placeControls();
+    addControls();
+    m_checkDelay = new QTimer(this);
+    m_checkDelay->setObjectName(QStringLiteral("Timer1"));
 
     m_versionCheck->setTimeout(m_dependencies.timeout);
     connect(m_versionCheck, &BodyFetch::fetched, this, [this](const QByteArray &body) {
@@ -91,32 +61,54 @@ aboutt::aboutt(QWidget *parent, Dependencies dependencies)
     });
     connect(
         m_versionCheck, &BodyFetch::failed, this, [this] { showCheckResult(CheckResult::Failed); });
-    connect(kestrup, &QPushButton::clicked, this, &aboutt::startUpdater);
-    connect(Label3, &BlueLinkLabel::clicked, this,
+    connect(m_updaterButton, &QPushButton::clicked, this, &aboutt::startUpdater);
+    connect(m_homeLink, &BlueLinkLabel::clicked, this,
         [this] { m_dependencies.openUrl(MakerSite::homePage()); });
-    connect(Labelx, &BlueLinkLabel::clicked, this,
+    connect(m_faqLink, &BlueLinkLabel::clicked, this,
         [this] { m_dependencies.openUrl(MakerSite::faqPage()); });
 
-    Timer1->setInterval(600);
-    connect(Timer1, &QTimer::timeout, this, &aboutt::check);
-    Timer1->start();
+    m_checkDelay->setInterval(600);
+    connect(m_checkDelay, &QTimer::timeout, this, &aboutt::check);
+    m_checkDelay->start();
 }
 
-void aboutt::placeControls()
+void aboutt::addControls()
 {
     const qreal dpi = Twips::dotsPerInch(this);
     resize(Twips::toPixels(4605, dpi), Twips::toPixels(2580, dpi));
-    Twips::place(Image1, { 360, 120, 720, 720 });
-    Twips::place(Label1, { 1200, 240, 2655, 495 });
-    Twips::place(Label2, { 480, 1080, 3735, 255 });
-    Twips::place(Label666, { 360, 1560, 2895, 375 });
-    Twips::place(kestrup, { 3360, 1560, 1215, 615 });
-    Twips::place(Label3, { 360, 2280, 615, 255 });
-    Twips::place(Labelx, { 1080, 2280, 495, 255 });
-    if (m_packageNote) {
+
+    m_picture = new DrawnPicture(this);
+    m_picture->setObjectName(QStringLiteral("Image1"));
+    m_picture->setDrawing(&aboutDecoration);
+    m_picture->setScaledContents(true);
+    Twips::place(m_picture, { 360, 120, 720, 720 });
+
+    m_nameLabel = Twips::addControl<QLabel>(
+        this, "Label1", QStringLiteral("Tolvane Download"), { 1200, 240, 2655, 495 });
+    QFont nameFont = font();
+    nameFont.setPointSizeF(14.25);
+    m_nameLabel->setFont(nameFont);
+    m_versionLabel = Twips::addControl<QLabel>(this, "Label2",
+        QStringLiteral("Version ") + QLatin1String(BuildInfo::version), { 480, 1080, 3735, 255 });
+    m_checkResult
+        = Twips::addControl<QLabel>(this, "Label666", QString(), { 360, 1560, 2895, 375 });
+    m_checkResult->setAutoFillBackground(true);
+    QPalette resultPalette = m_checkResult->palette();
+    resultPalette.setColor(QPalette::Window, QColor(192, 231, 228));
+    m_checkResult->setPalette(resultPalette);
+    m_updaterButton = Twips::addControl<WrappingButton>(
+        this, "kestrup", QStringLiteral("Clike here kestrup"), { 3360, 1560, 1215, 615 });
+    m_homeLink = Twips::addControl<BlueLinkLabel>(
+        this, "Label3", QStringLiteral("Home"), { 360, 2280, 615, 255 });
+    m_faqLink = Twips::addControl<BlueLinkLabel>(
+        this, "Labelx", QStringLiteral("FAQ"), { 1080, 2280, 495, 255 });
+
+    if (!m_dependencies.offerUpdater) {
         // a line of its own below the links
         resize(width(), Twips::toPixels(2955, dpi));
-        Twips::place(m_packageNote, { 360, 2580, 4215, 255 });
+        m_packageNote = Twips::addControl<QLabel>(this, "packageNote",
+            QStringLiteral("Updates come through the package manager"), { 360, 2580, 4215, 255 });
+        m_updaterButton->setEnabled(false);
     }
 }
 
@@ -132,7 +124,7 @@ void aboutt::keyPressEvent(QKeyEvent *event)
 void aboutt::check()
 {
     // Stopped before the fetch, which may take up to its time-out: one check per window.
-    Timer1->stop();
+    m_checkDelay->stop();
     m_versionCheck->start();
 }
 
@@ -140,17 +132,17 @@ void aboutt::showCheckResult(CheckResult result)
 {
     switch (result) {
     case CheckResult::Latest:
-        Label666->setText(QStringLiteral("your version is the latest version"));
+        m_checkResult->setText(QStringLiteral("your version is the latest version"));
         break;
     case CheckResult::NewVersion:
-        Label666->setText(QStringLiteral("Found a new version"));
+        m_checkResult->setText(QStringLiteral("Found a new version"));
         break;
     case CheckResult::Failed:
         // an offline user is not told that a new version is out; the updater may still know
-        Label666->setText(QStringLiteral("Could not check for a new version"));
+        m_checkResult->setText(QStringLiteral("Could not check for a new version"));
         break;
     }
-    kestrup->setEnabled(m_dependencies.offerUpdater && result != CheckResult::Latest);
+    m_updaterButton->setEnabled(m_dependencies.offerUpdater && result != CheckResult::Latest);
 }
 
 void aboutt::startUpdater()

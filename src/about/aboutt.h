@@ -53,7 +53,7 @@ private:
 
     aboutt(QWidget *parent, Dependencies dependencies);
 
-    void placeControls();
+    void addControls();
     void check();
     void showCheckResult(CheckResult result);
     void startUpdater();
@@ -61,16 +61,16 @@ private:
     Dependencies m_dependencies;
     BodyFetch *m_versionCheck;
 
-    DrawnPicture *Image1;
-    QLabel *Label1;
-    QLabel *Label2;
-    QLabel *Label666;
+    DrawnPicture *m_picture = nullptr; // Image1
+    QLabel *m_nameLabel = nullptr; // Label1
+    QLabel *m_versionLabel = nullptr; // Label2
+    QLabel *m_checkResult = nullptr; // Label666
     // shown instead of an enabled updater button in a package's build
     QLabel *m_packageNote = nullptr;
-    QPushButton *kestrup;
-    BlueLinkLabel *Label3;
-    BlueLinkLabel *Labelx;
-    QTimer *Timer1;
+    QPushButton *m_updaterButton = nullptr; // kestrup
+    BlueLinkLabel *m_homeLink = nullptr; // Label3
+    BlueLinkLabel *m_faqLink = nullptr; // Labelx
+    QTimer *m_checkDelay = nullptr; // Timer1
 
     // The two texts of the comparison: the program's own version ("v" and the build's version)
     // and the fetched one.

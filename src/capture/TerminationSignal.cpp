@@ -10,13 +10,13 @@
 namespace {
 
 // a signal handler may do little more than write a byte for the event loop to find
-int pipeEnds[2] = { -1, -1 };
+int signalledEnd = -1;
 
 void onTerminate(int)
 {
     const int savedErrno = errno;
     const char byte = 1;
-    [[maybe_unused]] const ssize_t written = ::write(pipeEnds[0], &byte, 1);
+    [[maybe_unused]] const ssize_t written = ::write(signalledEnd, &byte, 1);
     errno = savedErrno;
 }
 
@@ -24,9 +24,13 @@ void onTerminate(int)
 
 TerminationSignal::TerminationSignal(QObject *parent) : QObject(parent)
 {
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, pipeEnds) != 0)
+    int ends[2] = { -1, -1 };
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, ends) != 0)
         return;
-    m_notifier = new QSocketNotifier(pipeEnds[1], QSocketNotifier::Read, this);
+    m_signalledEnd = UniqueFd(ends[0]);
+    m_readEnd = UniqueFd(ends[1]);
+    signalledEnd = m_signalledEnd.get();
+    m_notifier = new QSocketNotifier(m_readEnd.get(), QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignal::readPending);
 
     struct sigaction action = {};
@@ -42,14 +46,12 @@ TerminationSignal::~TerminationSignal()
         return;
     ::signal(SIGTERM, SIG_DFL);
     delete m_notifier;
-    ::close(pipeEnds[0]);
-    ::close(pipeEnds[1]);
-    pipeEnds[0] = pipeEnds[1] = -1;
+    signalledEnd = -1;
 }
 
 void TerminationSignal::readPending()
 {
     char bytes[16];
-    while (::read(pipeEnds[1], bytes, sizeof bytes) > 0) { }
+    while (::read(m_readEnd.get(), bytes, sizeof bytes) > 0) { }
     emit received();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/UniqueFd.h"
+
 #include <QObject>
 
 class QSocketNotifier;
@@ -21,5 +23,8 @@ signals:
 private:
     void readPending();
 
+    // the handler writes a byte into one end, the event loop reads it from the other
+    UniqueFd m_signalledEnd;
+    UniqueFd m_readEnd;
     QSocketNotifier *m_notifier = nullptr;
 };

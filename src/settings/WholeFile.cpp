@@ -1,11 +1,13 @@
 #include "settings/WholeFile.h"
 
+#include "shared/Durability.h"
+#include "shared/RegularFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,17 +67,13 @@ namespace WholeFile {
 
 std::optional<QByteArray> read(const QString &path)
 {
-    const int descriptor
-        = open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0)
+    std::optional<UniqueFd> descriptor
+        = RegularFile::openForReading(QFile::encodeName(path), RegularFile::Links::Followed);
+    if (!descriptor)
         return errno == ENOENT ? std::optional(QByteArray()) : std::nullopt;
     QFile file;
-    struct stat status = {};
-    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)
-        || !file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        close(descriptor);
+    if (!RegularFile::adopt(file, std::move(*descriptor), QIODevice::ReadOnly))
         return std::nullopt;
-    }
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
@@ -94,13 +92,14 @@ bool replace(const QString &path, const QByteArray &bytes)
     // as on a full disk, so every step is checked before it; the temporary file goes with
     // QSaveFile when the write is cancelled.
     const bool whole = (!target->old || keepModeAndOwner(file.handle(), *target->old))
-        && file.write(bytes) == bytes.size() && file.flush() && fsync(file.handle()) == 0
+        && file.write(bytes) == bytes.size() && file.flush()
         && file.error() == QFileDevice::NoError;
     if (!whole) {
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    // QSaveFile renames within the folder by itself and leaves no folder to sync
+    return nameDurably(file.handle(), -1, Durability::Whole, [&file] { return file.commit(); });
 }
 
 } // namespace WholeFile

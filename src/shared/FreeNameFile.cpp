@@ -1,6 +1,7 @@
 #include "shared/FreeNameFile.h"
 
 #include "shared/NumberedName.h"
+#include "shared/UniqueFd.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,22 +53,44 @@ QByteArray candidate(const QString &name, const QString &extension, int number)
     return QFile::encodeName(number > 0 ? numberedName(fileName, number) : fileName);
 }
 
-class Descriptor final
+// Gives a file a new name without ever replacing one: fails with EEXIST, and changes nothing,
+// when the new name is taken.
+bool moveWithoutReplacing(
+    int fromFolder, const QByteArray &from, int toFolder, const QByteArray &to)
 {
-public:
-    explicit Descriptor(int fd = -1) : m_fd(fd) { }
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return m_fd; }
+    if (::renameat2(fromFolder, from.constData(), toFolder, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // a file system that cannot rename without replacing: a link never replaces either
+    if (::linkat(fromFolder, from.constData(), toFolder, to.constData(), 0) != 0)
+        return false;
+    if (::unlinkat(fromFolder, from.constData(), 0) == 0)
+        return true;
+    // the old name cannot go, so the file keeps it alone
+    const int error = errno;
+    ::unlinkat(toFolder, to.constData(), 0);
+    errno = error;
+    return false;
+}
 
-private:
-    int m_fd;
-};
+// Gives a file the first free name that candidate() makes, by publish(fileName), which fails with
+// EEXIST, and changes nothing, when that name is taken; the file name it got.
+template <typename Publish>
+std::optional<QByteArray> publishUnderFreeName(
+    const QString &name, const QString &extension, Publish &&publish)
+{
+    // the system would end the path at a NUL and miss both the extension and the numbering
+    const QString storable = QString(name).remove(QChar(u'\0'));
+    for (int number = 0; number < std::numeric_limits<int>::max(); ++number) {
+        const QByteArray fileName = candidate(storable, extension, number);
+        if (publish(fileName))
+            return fileName;
+        if (errno != EEXIST)
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
 
 // The capture while it is written: a file in the folder that has no normal name yet.
 class StagedFile final
@@ -76,27 +99,25 @@ public:
     StagedFile(int folder, Staging staging) : m_folder(folder)
     {
         if (staging == Staging::Unnamed) {
-            m_fd = ::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+            m_fd = UniqueFd(::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666));
             // file systems without unnamed files (and old kernels) refuse with these
-            if (m_fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
+            if (m_fd.isOpen() || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
                 return;
         }
-        for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
+        for (int attempt = 0; attempt < 100 && !m_fd.isOpen(); ++attempt) {
             m_name = ".tolvane-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36)
                 + ".part";
-            m_fd = ::openat(folder, m_name.constData(),
-                O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0666);
-            if (m_fd < 0 && errno != EEXIST)
+            m_fd = UniqueFd(::openat(folder, m_name.constData(),
+                O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0666));
+            if (!m_fd.isOpen() && errno != EEXIST)
                 break;
         }
-        if (m_fd < 0)
+        if (!m_fd.isOpen())
             m_name.clear();
     }
 
     ~StagedFile()
     {
-        if (m_fd >= 0)
-            ::close(m_fd);
         if (!m_name.isEmpty())
             ::unlinkat(m_folder, m_name.constData(), 0);
     }
@@ -104,7 +125,7 @@ public:
     StagedFile(const StagedFile &) = delete;
     StagedFile &operator=(const StagedFile &) = delete;
 
-    int fd() const { return m_fd; }
+    int fd() const { return m_fd.get(); }
 
     // Gives the whole file its name; fails with EEXIST, and changes nothing, when the name is
     // taken.
@@ -119,30 +140,23 @@ public:
 private:
     bool link(const QByteArray &fileName) const
     {
-        const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd.get());
         if (::linkat(AT_FDCWD, self.constData(), m_folder, fileName.constData(), AT_SYMLINK_FOLLOW)
             == 0)
             return true;
         if (errno != ENOENT)
             return false;
         // no /proc: this way needs the right to read any file, which root has
-        return ::linkat(m_fd, "", m_folder, fileName.constData(), AT_EMPTY_PATH) == 0;
+        return ::linkat(m_fd.get(), "", m_folder, fileName.constData(), AT_EMPTY_PATH) == 0;
     }
 
     bool rename(const QByteArray &fileName) const
     {
-        if (::renameat2(
-                m_folder, m_name.constData(), m_folder, fileName.constData(), RENAME_NOREPLACE)
-            == 0)
-            return true;
-        if (errno != EINVAL && errno != ENOSYS)
-            return false;
-        // a file system that cannot rename without replacing: a link never replaces either
-        return ::linkat(m_folder, m_name.constData(), m_folder, fileName.constData(), 0) == 0;
+        return moveWithoutReplacing(m_folder, m_name, m_folder, fileName);
     }
 
     int m_folder;
-    int m_fd = -1;
+    UniqueFd m_fd;
     // the hidden name while the file has one
     QByteArray m_name;
 };
@@ -151,12 +165,12 @@ private:
 
 struct Staged::Parts
 {
-    Parts(QString path, int folderFd, Staging staging)
-        : folderPath(std::move(path)), folder(folderFd), staged(folder.get(), staging)
+    Parts(QString path, UniqueFd folderFd, Staging staging)
+        : folderPath(std::move(path)), folder(std::move(folderFd)), staged(folder.get(), staging)
     { }
 
     QString folderPath;
-    Descriptor folder;
+    UniqueFd folder;
     StagedFile staged;
     QFile file;
 };
@@ -167,11 +181,11 @@ Staged::Staged(const QString &folder, Staging staging)
     QString folderPath = folder + u'/';
     if (!QDir().mkpath(folderPath))
         return;
-    const int folderFd
-        = ::open(QFile::encodeName(folderPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd < 0)
+    UniqueFd folderFd(
+        ::open(QFile::encodeName(folderPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folderFd.isOpen())
         return;
-    auto parts = std::make_unique<Parts>(std::move(folderPath), folderFd, staging);
+    auto parts = std::make_unique<Parts>(std::move(folderPath), std::move(folderFd), staging);
     if (parts->staged.fd() < 0
         || !parts->file.open(parts->staged.fd(), QIODevice::ReadWrite | QIODevice::Unbuffered,
             QFileDevice::DontCloseHandle))
@@ -189,22 +203,33 @@ QFile &Staged::file()
 std::optional<QString> Staged::place(
     const QString &name, const QString &extension, Durability durability)
 {
-    // the content reaches the disk before its name does, so that no name ever shows a torn file
-    if (durability == Durability::Synced && ::fdatasync(m_parts->staged.fd()) != 0)
-        return std::nullopt;
-    // the system would end the path at a NUL and miss both the extension and the numbering
-    const QString storable = QString(name).remove(QChar(u'\0'));
-    for (int number = 0; number < std::numeric_limits<int>::max(); ++number) {
-        const QByteArray fileName = candidate(storable, extension, number);
-        if (m_parts->staged.publish(fileName)) {
-            if (durability == Durability::Synced && ::fsync(m_parts->folder.get()) != 0)
+    return nameDurably(
+        m_parts->staged.fd(), m_parts->folder.get(), durability, [&]() -> std::optional<QString> {
+            const std::optional<QByteArray> fileName = publishUnderFreeName(name, extension,
+                [this](const QByteArray &free) { return m_parts->staged.publish(free); });
+            if (!fileName)
                 return std::nullopt;
-            return m_parts->folderPath + QFile::decodeName(fileName);
-        }
-        if (errno != EEXIST)
-            return std::nullopt;
-    }
-    return std::nullopt;
+            return m_parts->folderPath + QFile::decodeName(*fileName);
+        });
+}
+
+std::optional<QString> place(const QString &path, const QString &target)
+{
+    const qsizetype nameStart = target.lastIndexOf(u'/') + 1;
+    const QString folderPath = target.left(nameStart);
+    const QByteArray folderName
+        = folderPath.isEmpty() ? QByteArrayLiteral(".") : QFile::encodeName(folderPath);
+    const UniqueFd folder(::open(folderName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.isOpen())
+        return std::nullopt;
+    const QByteArray from = QFile::encodeName(path);
+    const std::optional<QByteArray> fileName
+        = publishUnderFreeName(target.mid(nameStart), QString(), [&](const QByteArray &free) {
+              return moveWithoutReplacing(AT_FDCWD, from, folder.get(), free);
+          });
+    if (!fileName)
+        return std::nullopt;
+    return folderPath + QFile::decodeName(*fileName);
 }
 
 std::optional<QString> write(const QString &folder, const QString &name, const QString &extension,

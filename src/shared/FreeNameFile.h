@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/Durability.h"
+
 #include <QString>
 
 #include <functional>
@@ -9,7 +11,7 @@
 class QFile;
 class QFileDevice;
 
-// Writes a capture into a file of its own, never over an earlier one.
+// Gives each new file a name of its own, never one of an earlier file.
 namespace FreeNameFile {
 
 // The longest name of a file that the file system takes, in bytes.
@@ -27,13 +29,7 @@ enum class Staging {
     Named,
 };
 
-// What a power cut right after place() may do to the placed file.
-enum class Durability {
-    // lose it, as any file that the system has not yet written back
-    Cached,
-    // nothing: its content and its name are on the disk when place() returns
-    Synced,
-};
+using ::Durability;
 
 // A capture being written beside its final place, under no normal name until place() gives it
 // one: dropped unplaced, it leaves nothing under a normal name. The folder is made, with its
@@ -71,5 +67,13 @@ private:
 // during it; once it returns, a power cut no longer loses the file. Returns the path written.
 std::optional<QString> write(const QString &folder, const QString &name, const QString &extension,
     const Writer &writer, Staging staging = Staging::Unnamed);
+
+// Gives the whole file at path the name target, or where that is taken the first free one of
+// target's name numbered as write() numbers (setup(1).exe, setup(2).exe, ...), in target's
+// folder. A file is never replaced, not even one made by someone else at the same moment: each
+// name is tried by the move itself, and a taken one is passed over for the next number. Nothing
+// is synced (Durability::Cached). Returns the new path; nothing when the file could not be
+// moved, and it then stays where it was.
+std::optional<QString> place(const QString &path, const QString &target);
 
 } // namespace FreeNameFile

@@ -1,11 +1,10 @@
 #include "updater/FileSignature.h"
 
+#include "shared/RegularFile.h"
+
 #include <QFile>
 
-#include <fcntl.h>
 #include <sodium.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace FileSignature {
 
@@ -18,16 +17,10 @@ public:
     explicit MappedFile(const QString &path)
     {
         // Regular files only: a pipe or a device would read as some message, /dev/zero never end.
-        const int descriptor = ::open(
-            QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        struct stat status = {};
-        if (descriptor < 0)
+        std::optional<UniqueFd> descriptor
+            = RegularFile::openForReading(QFile::encodeName(path), RegularFile::Links::Followed);
+        if (!descriptor || !RegularFile::adopt(m_file, std::move(*descriptor), QIODevice::ReadOnly))
             return;
-        if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)
-            || !m_file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-            ::close(descriptor);
-            return;
-        }
         m_size = m_file.size();
         m_readable = true;
         if (m_size > 0) {

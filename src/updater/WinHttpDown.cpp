@@ -1,5 +1,6 @@
 #include "updater/WinHttpDown.h"
 
+#include "shared/FreeNameFile.h"
 #include "shared/NumberedName.h"
 #include "shared/WebRequest.h"
 #include "updater/ByteSize.h"
@@ -356,10 +357,7 @@ void WinHttpDown::finish()
 {
     m_dataFile.close();
     QFile::remove(m_recordPath);
-    QString target = m_fileName;
-    for (int n = 1; WorkFile::isTaken(target); ++n)
-        target = numberedName(m_fileName, n);
-    m_finalPath = QFile::rename(m_dataPath, target) ? target : m_dataPath;
+    m_finalPath = FreeNameFile::place(m_dataPath, m_fileName).value_or(m_dataPath);
     m_running = false;
     emit StateChanged(State::Finished);
 }

@@ -9,12 +9,17 @@
 #include <QTest>
 
 #include <csignal>
+#include <fcntl.h>
+#include <latch>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 // Writing a capture into a file of its own: free numbered names, never replacing a file, names
-// cut to what the file system takes, nothing left behind by a failed write.
+// cut to what the file system takes, nothing left behind by a failed write. Placing a written
+// file under a free name the same way.
 Q_DECLARE_METATYPE(FreeNameFile::Staging)
 
 class tst_FreeNameFile final : public QObject
@@ -41,6 +46,10 @@ private slots:
     void namesWithoutSeparatorsStayInTheirFolder_data();
     void namesWithoutSeparatorsStayInTheirFolder();
     void nulCharactersAreLeftOut();
+    void placingNeverReplacesATakenName_data();
+    void placingNeverReplacesATakenName();
+    void placingSkipsANameTakenDuringTheMove();
+    void aFileThatCannotBePlacedStaysWhereItWas();
 
 private:
     static FreeNameFile::Writer writing(const QByteArray &bytes);
@@ -318,6 +327,94 @@ void tst_FreeNameFile::nulCharactersAreLeftOut()
         QVERIFY(FreeNameFile::write(m_dir->path(), name, QStringLiteral(".txt"), writing(content)));
     QCOMPARE(entries(), QStringList({ "ab(1).txt", "ab.txt" }));
     QCOMPARE(contentOf(m_dir->filePath(QStringLiteral("ab(1).txt"))), QByteArray("second"));
+}
+
+void tst_FreeNameFile::placingNeverReplacesATakenName_data()
+{
+    QTest::addColumn<QString>("taker");
+    QTest::newRow("file") << "file";
+    // which a check for an existing file calls free
+    QTest::newRow("dangling link") << "dangling";
+    QTest::newRow("link to a file") << "link";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("pipe") << "fifo";
+}
+
+void tst_FreeNameFile::placingNeverReplacesATakenName()
+{
+    QFETCH(QString, taker);
+    const QString taken = m_dir->filePath(QStringLiteral("setup.bin"));
+    const QString elsewhere = m_dir->filePath(QStringLiteral("elsewhere"));
+    if (taker == u"file")
+        QVERIFY(TestFiles::write(taken, "theirs"));
+    else if (taker == u"dangling")
+        QVERIFY(QFile::link(elsewhere, taken));
+    else if (taker == u"link")
+        QVERIFY(TestFiles::write(elsewhere, "theirs") && QFile::link(elsewhere, taken));
+    else if (taker == u"folder")
+        QVERIFY(QDir().mkdir(taken));
+    else
+        QCOMPARE(::mkfifo(QFile::encodeName(taken).constData(), 0600), 0);
+    QVERIFY(TestFiles::write(m_dir->filePath(QStringLiteral("setup(1).bin")), "older"));
+    const QString data = m_dir->filePath(QStringLiteral("setup.bin.dl"));
+    QVERIFY(TestFiles::write(data, "mine"));
+    const QFileInfo before(taken);
+
+    QCOMPARE(FreeNameFile::place(data, taken), m_dir->filePath(QStringLiteral("setup(2).bin")));
+    QCOMPARE(contentOf(m_dir->filePath(QStringLiteral("setup(2).bin"))), QByteArray("mine"));
+    QCOMPARE(contentOf(m_dir->filePath(QStringLiteral("setup(1).bin"))), QByteArray("older"));
+    QVERIFY(!QFileInfo::exists(data));
+    const QFileInfo after(taken);
+    QCOMPARE(after.isSymLink(), before.isSymLink());
+    QCOMPARE(after.isDir(), before.isDir());
+    QCOMPARE(after.isFile(), before.isFile());
+    if (taker == u"dangling")
+        QVERIFY(!QFileInfo::exists(elsewhere));
+    if (taker == u"file" || taker == u"link")
+        QCOMPARE(contentOf(taken), QByteArray("theirs"));
+}
+
+void tst_FreeNameFile::placingSkipsANameTakenDuringTheMove()
+{
+    // Another thread makes the wanted name at the moment of the move, round after round: whoever
+    // gets it first keeps it, and the placed file takes the next number.
+    for (int round = 0; round < 200; ++round) {
+        const QString target = m_dir->filePath(QStringLiteral("r%1.bin").arg(round));
+        const QString data = target + QStringLiteral(".dl");
+        QVERIFY(TestFiles::write(data, "mine"));
+        std::latch start(2);
+        bool theyMadeIt = false;
+        std::thread other([&] {
+            start.arrive_and_wait();
+            const int fd = ::open(QFile::encodeName(target).constData(),
+                O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            theyMadeIt = fd >= 0;
+            if (theyMadeIt) {
+                theyMadeIt = ::write(fd, "theirs", 6) == 6;
+                ::close(fd);
+            }
+        });
+        start.arrive_and_wait();
+        const std::optional<QString> placed = FreeNameFile::place(data, target);
+        other.join();
+
+        const QString second = m_dir->filePath(QStringLiteral("r%1(1).bin").arg(round));
+        QCOMPARE(placed, theyMadeIt ? second : target);
+        QCOMPARE(contentOf(*placed), QByteArray("mine"));
+        if (theyMadeIt)
+            QCOMPARE(contentOf(target), QByteArray("theirs"));
+        else
+            QVERIFY(!QFileInfo::exists(second));
+    }
+}
+
+void tst_FreeNameFile::aFileThatCannotBePlacedStaysWhereItWas()
+{
+    const QString data = m_dir->filePath(QStringLiteral("setup.bin.dl"));
+    QVERIFY(TestFiles::write(data, "mine"));
+    QVERIFY(!FreeNameFile::place(data, m_dir->filePath(QStringLiteral("missing/setup.bin"))));
+    QCOMPARE(contentOf(data), QByteArray("mine"));
+    QCOMPARE(entries(), QStringList{ "setup.bin.dl" });
 }
 
 QTEST_GUILESS_MAIN(tst_FreeNameFile)

@@ -9,6 +9,7 @@
 // The public key goes into the build of kestrup (KESTRUP_PUBLIC_KEY). The private key is never
 // printed, and one that others can read is refused.
 
+#include "shared/RegularFile.h"
 #include "updater/FileSignature.h"
 #include "updater/ReleaseSignature.h"
 
@@ -48,14 +49,15 @@ int keygen(const char *keyPath)
     if (keys.privateKey.isEmpty())
         return fail("could not make a key for", keyPath);
     // Created for its owner only and never over an existing key.
-    const int fd = ::open(keyPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
+    UniqueFd fd(::open(keyPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (!fd.isOpen()) {
         std::fprintf(stderr, "kestrup-sign: cannot create %s: %s\n", keyPath, std::strerror(errno));
         return 1;
     }
     const QByteArray text = keys.privateKey.toBase64() + '\n';
-    const bool written = ::write(fd, text.constData(), std::size_t(text.size())) == text.size();
-    if (::close(fd) != 0 || !written) {
+    const bool written
+        = ::write(fd.get(), text.constData(), std::size_t(text.size())) == text.size();
+    if (!fd.close() || !written) {
         ::unlink(keyPath);
         return fail("could not write", keyPath);
     }
@@ -67,27 +69,26 @@ int keygen(const char *keyPath)
 // that others can read is no longer the maker's alone.
 std::optional<QByteArray> readPrivateKey(const char *keyPath)
 {
-    const int descriptor = ::open(keyPath, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0) {
-        std::fprintf(stderr, "kestrup-sign: cannot read the private key %s: %s\n", keyPath,
-            std::strerror(errno));
+    struct stat status = {};
+    std::optional<UniqueFd> descriptor
+        = RegularFile::openForReading(keyPath, RegularFile::Links::Followed, &status);
+    if (!descriptor) {
+        if (errno == EISDIR || errno == EBADFD)
+            fail("the private key is not a regular file:", keyPath);
+        else
+            std::fprintf(stderr, "kestrup-sign: cannot read the private key %s: %s\n", keyPath,
+                std::strerror(errno));
+        return std::nullopt;
+    }
+    if ((status.st_mode & 077) != 0) {
+        std::fprintf(stderr,
+            "kestrup-sign: the private key %s can be reached by others (mode %04o); make it the "
+            "owner's alone: chmod 600 %s\n",
+            keyPath, unsigned(status.st_mode & 07777), keyPath);
         return std::nullopt;
     }
     QFile keyFile;
-    struct stat status = {};
-    const bool regular = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
-    if (!regular || (status.st_mode & 077) != 0) {
-        ::close(descriptor);
-        if (regular)
-            std::fprintf(stderr,
-                "kestrup-sign: the private key %s can be reached by others (mode %04o); make it "
-                "the owner's alone: chmod 600 %s\n",
-                keyPath, unsigned(status.st_mode & 07777), keyPath);
-        else
-            fail("the private key is not a regular file:", keyPath);
-        return std::nullopt;
-    }
-    keyFile.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    RegularFile::adopt(keyFile, std::move(*descriptor), QIODevice::ReadOnly);
     const auto privateKey = FileSignature::decode(keyFile.read(4096), 32);
     if (!privateKey)
         fail("no private key in", keyPath);
@@ -97,14 +98,12 @@ std::optional<QByteArray> readPrivateKey(const char *keyPath)
 // The bytes of a regular file of at most limit bytes.
 std::optional<QByteArray> readSmallFile(const char *path, qint64 limit)
 {
-    const int descriptor = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     struct stat status = {};
+    std::optional<UniqueFd> descriptor
+        = RegularFile::openForReading(path, RegularFile::Links::Followed, &status);
     QFile file;
-    if (descriptor < 0 || fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)
-        || status.st_size > limit
-        || !file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        if (descriptor >= 0)
-            ::close(descriptor);
+    if (!descriptor || status.st_size > limit
+        || !RegularFile::adopt(file, std::move(*descriptor), QIODevice::ReadOnly)) {
         std::fprintf(stderr, "kestrup-sign: %s is not a regular file of at most %lld bytes\n", path,
             static_cast<long long>(limit));
         return std::nullopt;

@@ -1,6 +1,7 @@
 #include "download/CFileDownload.h"
 
 #include "download/BodyTransfer.h"
+#include "shared/NumberedName.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -24,10 +25,6 @@ bool CFileDownload::StartDownloading(const QString &sSrc, const QString &sDest)
     const QString fileName = target.fileName();
     if (fileName.isEmpty() || target.isDir())
         return false;
-    // the number of a taken name goes before the last extension
-    const qsizetype dot = fileName.lastIndexOf(u'.');
-    const QString name = dot > 0 ? fileName.left(dot) : fileName;
-    const QString extension = dot > 0 ? fileName.mid(dot) : QString();
     const QString folder = target.path();
     // fails before the transfer rather than after it
     if (!QFileInfo(folder).isDir())
@@ -55,7 +52,8 @@ bool CFileDownload::StartDownloading(const QString &sSrc, const QString &sDest)
     if (!received.value_or(false))
         return false;
 
-    const std::optional<QString> path = transfer.placeUnderFreeName(name, extension);
+    const NameParts parts = splitExtension(fileName);
+    const std::optional<QString> path = transfer.placeUnderFreeName(parts.name, parts.extension);
     if (!path)
         return false;
     m_savedPath = *path;

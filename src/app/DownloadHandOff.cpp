@@ -31,7 +31,8 @@ DownloadHandOff::DownloadHandOff(MainFRm &floating, const TransferLimits &limits
 down *DownloadHandOff::window()
 {
     if (!m_window || m_window->isClosed())
-        m_window = new down(m_floating);
+        m_window = new down(*m_floating.addressField(), *m_floating.downloadOutcome(),
+            m_floating.settings(), &m_floating);
     return m_window;
 }
 

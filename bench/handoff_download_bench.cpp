@@ -1,6 +1,6 @@
-// Downloads one address into one file with the picture hand-off's blocking download and exits 0
-// when the file was placed; the time and memory are measured from outside, as for the
-// reference programs. The size cap is lifted to fit the benchmark's file.
+// Downloads one address into one file with the download window's download and exits 0 when the
+// file was placed; the time and memory are measured from outside, as for the reference
+// programs. The size cap is lifted to fit the benchmark's file.
 //
 //   handoff_download_bench URL FILE
 
@@ -19,10 +19,14 @@ int main(int argc, char *argv[])
         return 2;
     }
     CFileDownload download(TransferLimits{ .maxBytes = std::numeric_limits<qint64>::max() });
-    if (!download.StartDownloading(
-            QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]))) {
+    QObject::connect(&download, &CFileDownload::finished, &app, [](bool ok) {
+        if (!ok)
+            std::fputs("handoff_download_bench: the download failed\n", stderr);
+        QCoreApplication::exit(ok ? 0 : 1);
+    });
+    if (!download.start(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]))) {
         std::fputs("handoff_download_bench: the download failed\n", stderr);
         return 1;
     }
-    return 0;
+    return QCoreApplication::exec();
 }

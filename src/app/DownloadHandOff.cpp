@@ -8,6 +8,7 @@
 #include "download/down.h"
 #include "shared/CheckFileName.h"
 #include "shared/LogCategories.h"
+#include "shared/NumberedName.h"
 
 #include <QFile>
 #include <QLabel>
@@ -30,7 +31,8 @@ DownloadHandOff::DownloadHandOff(MainFRm &floating, const TransferLimits &limits
 down *DownloadHandOff::window()
 {
     if (!m_window || m_window->isClosed())
-        m_window = new down(m_floating);
+        m_window = new down(*m_floating.addressField(), *m_floating.downloadOutcome(),
+            m_floating.settings(), &m_floating);
     return m_window;
 }
 
@@ -92,8 +94,8 @@ std::optional<QString> DownloadHandOff::place(BodyTransfer &transfer, const QStr
         return std::nullopt;
     const QString fileName = GetFileNameInPath(address, false);
     if (PictureFile::isPictureName(fileName)) {
-        const qsizetype dot = fileName.lastIndexOf(u'.');
-        return transfer.placeUnderFreeName(fileName.left(dot), fileName.mid(dot));
+        const NameParts parts = splitExtension(fileName);
+        return transfer.placeUnderFreeName(parts.name, parts.extension);
     }
     const std::optional<QString> name = m_floating.capturePipeline().pictureName();
     if (!name)

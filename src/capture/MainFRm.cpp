@@ -35,16 +35,16 @@ MainFRm::MainFRm(const QString &iniFile, const SettingsStore::BuiltInFolders &bu
     , m_dropPicture(new DropPicture(this))
     , m_handle(new DragHandle(this))
     , m_menu(new ContextMenu(this))
-    , m_Text3(new QLineEdit(this))
-    , m_Label1(new QLabel(this))
-    , m_Command1(new QPushButton(QStringLiteral("Command1"), this))
+    , m_downloadAddress(new QLineEdit(this))
+    , m_downloadOutcome(new QLabel(this))
+    , m_downloadWindowButton(new QPushButton(QStringLiteral("Command1"), this))
 {
-    m_Text3->setObjectName(QStringLiteral("Text3"));
-    m_Label1->setObjectName(QStringLiteral("Label1"));
-    m_Command1->setObjectName(QStringLiteral("Command1"));
-    m_Text3->hide();
-    m_Label1->hide();
-    m_Command1->hide();
+    m_downloadAddress->setObjectName(QStringLiteral("Text3"));
+    m_downloadOutcome->setObjectName(QStringLiteral("Label1"));
+    m_downloadWindowButton->setObjectName(QStringLiteral("Command1"));
+    m_downloadAddress->hide();
+    m_downloadOutcome->hide();
+    m_downloadWindowButton->hide();
 
     const qreal dpi = Twips::dotsPerInch(this);
     const int side = Twips::toPixels(windowTwips, dpi);
@@ -61,7 +61,6 @@ MainFRm::MainFRm(const QString &iniFile, const SettingsStore::BuiltInFolders &bu
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
 
-    QCoreApplication::processEvents();
     m_store.FormIni(this);
 
     connect(&m_feedback, &FeedbackPicture::shownChanged, m_dropPicture, &DropPicture::showPicture);

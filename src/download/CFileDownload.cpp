@@ -1,6 +1,7 @@
 #include "download/CFileDownload.h"
 
 #include "download/BodyTransfer.h"
+#include "shared/NumberedName.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -11,12 +12,10 @@ CFileDownload::CFileDownload(const TransferLimits &limits, QObject *parent)
     : QObject(parent), m_limits(limits)
 { }
 
-CFileDownload::~CFileDownload()
-{
-    AbortDownloading();
-}
+// the transfer goes with it unheard
+CFileDownload::~CFileDownload() = default;
 
-bool CFileDownload::StartDownloading(const QString &sSrc, const QString &sDest)
+bool CFileDownload::start(const QString &sSrc, const QString &sDest)
 {
     if (fBusy())
         return false;
@@ -24,48 +23,64 @@ bool CFileDownload::StartDownloading(const QString &sSrc, const QString &sDest)
     const QString fileName = target.fileName();
     if (fileName.isEmpty() || target.isDir())
         return false;
-    // the number of a taken name goes before the last extension
-    const qsizetype dot = fileName.lastIndexOf(u'.');
-    const QString name = dot > 0 ? fileName.left(dot) : fileName;
-    const QString extension = dot > 0 ? fileName.mid(dot) : QString();
     const QString folder = target.path();
     // fails before the transfer rather than after it
     if (!QFileInfo(folder).isDir())
         return false;
 
-    BodyTransfer transfer(m_limits);
-    std::optional<bool> received;
-    QEventLoop loop;
-    connect(&transfer, &BodyTransfer::progressed, this, &CFileDownload::reportProgress);
-    connect(&transfer, &BodyTransfer::finished, &loop, [&](bool whole) {
-        received = whole;
-        loop.quit();
-    });
-    if (!transfer.start(sSrc, folder))
+    auto transfer = std::make_unique<BodyTransfer>(m_limits);
+    connect(transfer.get(), &BodyTransfer::progressed, this, &CFileDownload::reportProgress);
+    connect(transfer.get(), &BodyTransfer::finished, this, &CFileDownload::onTransferFinished);
+    if (!transfer->start(sSrc, folder))
         return false;
-    m_transfer = &transfer;
+    const NameParts parts = splitExtension(fileName);
+    m_name = parts.name;
+    m_extension = parts.extension;
+    m_transfer = std::move(transfer);
     m_clock.start();
     emit started();
-    if (!received)
-        loop.exec();
-    // the loop also ends when the program quits
-    transfer.abort();
-    m_transfer = nullptr;
-    emit stopped();
-    if (!received.value_or(false))
-        return false;
-
-    const std::optional<QString> path = transfer.placeUnderFreeName(name, extension);
-    if (!path)
-        return false;
-    m_savedPath = *path;
     return true;
+}
+
+bool CFileDownload::StartDownloading(const QString &sSrc, const QString &sDest)
+{
+    std::optional<bool> outcome;
+    QEventLoop loop;
+    const QMetaObject::Connection heard
+        = connect(this, &CFileDownload::finished, &loop, [&](bool ok) {
+              outcome = ok;
+              loop.quit();
+          });
+    if (!start(sSrc, sDest)) {
+        disconnect(heard);
+        return false;
+    }
+    if (!outcome)
+        loop.exec();
+    disconnect(heard);
+    // the loop also ends when the program quits
+    AbortDownloading();
+    return outcome.value_or(false);
 }
 
 void CFileDownload::AbortDownloading()
 {
     if (m_transfer)
         m_transfer->abort();
+}
+
+void CFileDownload::onTransferFinished(bool received)
+{
+    // the transfer is still in its own signal
+    BodyTransfer *transfer = m_transfer.release();
+    transfer->setParent(this);
+    transfer->deleteLater();
+    emit stopped();
+    const std::optional<QString> path
+        = received ? transfer->placeUnderFreeName(m_name, m_extension) : std::nullopt;
+    if (path)
+        m_savedPath = *path;
+    emit finished(path.has_value(), path.value_or(QString()));
 }
 
 void CFileDownload::reportProgress(qint64 received, qint64 total)

@@ -5,11 +5,13 @@
 #include <QElapsedTimer>
 #include <QObject>
 
+#include <memory>
+
 class BodyTransfer;
 
-// Fetches one web address into one local file, holding its caller until the transfer has ended
-// while the window system's events keep flowing, so that a button can abort it. One transfer at a
-// time; one instance serves any number of them one after another.
+// Fetches one web address into one local file without blocking its caller: start() asks,
+// finished() tells how it ended. One transfer at a time; one instance serves any number of them
+// one after another.
 //
 // The body goes into a file without a name in the target folder first, within the limits: a
 // failed, refused, cut off, too slow or aborted transfer, or an answer with an HTTP error status,
@@ -23,12 +25,18 @@ public:
     explicit CFileDownload(const TransferLimits &limits = {}, QObject *parent = nullptr);
     ~CFileDownload() override;
 
-    // Fetches sSrc into the file sDest, or where that name is taken into the first free
-    // sDest(1), sDest(2) and so on. False for any failure, for an abort, and at once while
-    // another transfer runs.
+    // Asks for sSrc, to be written into the file sDest, or where that name is taken into the
+    // first free sDest(1), sDest(2) and so on. False, with no signal to follow, while another
+    // transfer runs or when sSrc is no web address or sDest no file in an existing folder;
+    // finished() follows once otherwise.
+    bool start(const QString &sSrc, const QString &sDest);
+
+    // start() that holds its caller, while the window system's events keep flowing, until the
+    // transfer has ended; whether the file was written. For the download window's button, which
+    // leaves the outcome in the floating window's hidden label before it returns.
     bool StartDownloading(const QString &sSrc, const QString &sDest);
 
-    // Ends the running transfer as a failure; nothing when none runs.
+    // Ends the running transfer as a failure, finished() included; nothing when none runs.
     void AbortDownloading();
 
     bool fBusy() const { return m_transfer != nullptr; }
@@ -42,12 +50,18 @@ signals:
     // Bytes received so far, the expected total (-1 when the server did not say) and the
     // average speed since the start in kilobytes per second.
     void OnProgress(qint64 received, qint64 total, qint64 kilobytesPerSecond);
+    // The transfer ended: ok with the path the file was written to, or failed or aborted with an
+    // empty path and nothing written.
+    void finished(bool ok, const QString &path);
 
 private:
     void reportProgress(qint64 received, qint64 total);
+    void onTransferFinished(bool received);
 
     TransferLimits m_limits;
-    BodyTransfer *m_transfer = nullptr;
+    std::unique_ptr<BodyTransfer> m_transfer;
+    QString m_name;
+    QString m_extension;
     QElapsedTimer m_clock;
     QString m_savedPath;
 };

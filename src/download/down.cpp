@@ -1,8 +1,9 @@
 #include "download/down.h"
 
-#include "capture/MainFRm.h"
+#include "download/CFileDownload.h"
 #include "download/ModAddString.h"
 #include "download/ModGetFileNameInPath.h"
+#include "settings/SettingsRecord.h"
 #include "shared/MakerSite.h"
 #include "shared/Twips.h"
 
@@ -20,70 +21,65 @@ constexpr int progressCells = 30;
 
 } // namespace
 
-down::down(MainFRm &floating)
-    : QWidget(&floating,
+down::down(QLineEdit &floatingAddress, QLabel &floatingOutcome, const SettingsRecord &settings,
+    QWidget *owner)
+    : QWidget(owner,
         Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint
             | Qt::MSWindowsFixedSizeDialogHint)
-    , m_floating(floating)
+    , m_floatingAddress(floatingAddress)
+    , m_floatingOutcome(floatingOutcome)
+    , m_settings(settings)
     , m_oDownload(new CFileDownload({}, this))
-    , Label1(new QLabel(QStringLiteral("URL:"), this))
-    , txtURL(new QLineEdit(this))
-    , cmdDownload(new QPushButton(QStringLiteral("下载"), this))
-    , cmdCancel(new QPushButton(QStringLiteral("取消"), this))
-    , labProgress(new QLabel(this))
+    , m_addressCaption(
+          Twips::addControl<QLabel>(this, "Label1", QStringLiteral("URL:"), { 90, 225, 465, 240 }))
+    // every download replaces it with the floating window's address first
+    , m_address(Twips::addControl<QLineEdit>(
+          this, "txtURL", MakerSite::homePage().toString(), { 540, 180, 4965, 285 }))
+    , m_downloadButton(Twips::addControl<QPushButton>(
+          this, "cmdDownload", QStringLiteral("下载"), { 1800, 540, 1770, 465 }))
+    , m_cancelButton(Twips::addControl<QPushButton>(
+          this, "cmdCancel", QStringLiteral("取消"), { 3735, 540, 1770, 465 }))
+    , m_progress(Twips::addControl<QLabel>(this, "labProgress", {}, { 135, 1080, 5415, 195 }))
 {
     setWindowTitle(windowCaption);
     setFont(QFont(QStringLiteral("Arial"), 9));
     const QFont controlFont(QStringLiteral("宋体"), 9);
-    for (QWidget *control :
-        std::initializer_list<QWidget *>{ Label1, txtURL, cmdDownload, cmdCancel, labProgress }) {
+    for (QWidget *control : std::initializer_list<QWidget *>{
+             m_addressCaption, m_address, m_downloadButton, m_cancelButton, m_progress }) {
         control->setFont(controlFont);
     }
-    Label1->setObjectName(QStringLiteral("Label1"));
-    txtURL->setObjectName(QStringLiteral("txtURL"));
-    cmdDownload->setObjectName(QStringLiteral("cmdDownload"));
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    labProgress->setObjectName(QStringLiteral("labProgress"));
-    placeControls();
-
-    // every download replaces it with the floating window's address first
-    txtURL->setText(MakerSite::homePage().toString());
-    labProgress->clear();
-
-    connect(cmdDownload, &QPushButton::clicked, this, &down::cmdDownload_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &down::cmdCancel_Click);
-    connect(m_oDownload, &CFileDownload::OnProgress, this, &down::oDownload_OnProgress);
-}
-
-void down::placeControls()
-{
     const qreal dpi = Twips::dotsPerInch(this);
     setFixedSize(Twips::toPixels(9090, dpi), Twips::toPixels(3075, dpi));
-    Twips::place(Label1, { 90, 225, 465, 240 });
-    Twips::place(txtURL, { 540, 180, 4965, 285 });
-    Twips::place(cmdDownload, { 1800, 540, 1770, 465 });
-    Twips::place(cmdCancel, { 3735, 540, 1770, 465 });
-    Twips::place(labProgress, { 135, 1080, 5415, 195 });
+
+    connect(m_downloadButton, &QPushButton::clicked, this, &down::cmdDownload_Click);
+    connect(m_cancelButton, &QPushButton::clicked, this, &down::cmdCancel_Click);
+    connect(m_oDownload, &CFileDownload::OnProgress, this, &down::oDownload_OnProgress);
 }
 
 void down::cmdDownload_Click()
 {
-    txtURL->setText(m_floating.addressField()->text());
-    cmdDownload->setEnabled(false);
-    const QString address = txtURL->text();
-    const QString folder = m_floating.settings().pictureFolder();
-    const QString name = GetFileNameInPath(address, false);
-
-    ++m_running;
-    const bool ok
-        = m_oDownload->StartDownloading(address, AddString(folder, QStringLiteral("/")) + name);
-    --m_running;
-
-    m_floating.downloadOutcome()->setText(ok ? QStringLiteral("成功") : QStringLiteral("失败"));
-    cmdDownload->setEnabled(true);
+    const bool ok = downloadAddress(m_floatingAddress.text());
+    m_floatingOutcome.setText(ok ? QStringLiteral("成功") : QStringLiteral("失败"));
     // closed during the download: destroyed only now that nothing of it is in use
     if (m_closed && m_running == 0)
         deleteLater();
+}
+
+bool down::downloadAddress(const QString &address)
+{
+    m_address->setText(address);
+    m_downloadButton->setEnabled(false);
+    const QString name = GetFileNameInPath(address, false);
+
+    ++m_running;
+    // blocking, so that the button's handler leaves the outcome in the hidden label before it
+    // returns, as the floating window's hidden controls have always been used
+    const bool ok = m_oDownload->StartDownloading(
+        address, AddString(m_settings.pictureFolder(), QStringLiteral("/")) + name);
+    --m_running;
+
+    m_downloadButton->setEnabled(true);
+    return ok;
 }
 
 void down::cmdCancel_Click()
@@ -108,7 +104,7 @@ void down::oDownload_OnProgress(qint64 received, qint64 total, qint64 kilobytesP
     const double share = double(received) / double(total);
     // halves go to the even neighbour
     const int cells = int(std::nearbyint(share * progressCells));
-    labProgress->setText(QStringLiteral("■").repeated(cells));
+    m_progress->setText(QStringLiteral("■").repeated(cells));
     setWindowTitle(windowCaption
         + QStringLiteral("(%1%,速度 = %2KB/S)")
               .arg(share * 100, 0, 'f', 2)

@@ -1,15 +1,14 @@
 #pragma once
 
-#include "download/CFileDownload.h"
-
 #include <QWidget>
 
-class MainFRm;
+class CFileDownload;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class SettingsRecord;
 
-// The download window: fetches the address held by the floating window's hidden address field
+// The download window: fetches the address held by the floating window's hidden address box
 // into the picture folder and leaves "成功" or "失败" in the floating window's hidden outcome
 // label. It works the same shown or hidden; closing it aborts a running download and destroys
 // it.
@@ -18,14 +17,22 @@ class down final : public QWidget
     Q_OBJECT
 
 public:
-    explicit down(MainFRm &floating);
+    // The hidden address box and outcome label belong to the floating window, the window's
+    // owner.
+    down(QLineEdit &floatingAddress, QLabel &floatingOutcome, const SettingsRecord &settings,
+        QWidget *owner);
 
-    // The download button. The target is the picture folder and the name that the address ends
-    // in; an address that gives no name fails.
+    // The download button: fetches the floating window's address and leaves the outcome in its
+    // hidden label.
     void cmdDownload_Click();
 
     // The cancel button: aborts the running download, if any.
     void cmdCancel_Click();
+
+    // Fetches address into the picture folder under the name that the address ends in, shown in
+    // this window; whether it was written. An address that gives no name fails, as does a second
+    // one while one runs.
+    bool downloadAddress(const QString &address);
 
     // Closed by the user: it is about to be destroyed and is not used again.
     bool isClosed() const { return m_closed; }
@@ -36,17 +43,19 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void placeControls();
     void oDownload_OnProgress(qint64 received, qint64 total, qint64 kilobytesPerSecond);
 
-    MainFRm &m_floating;
+    QLineEdit &m_floatingAddress;
+    QLabel &m_floatingOutcome;
+    const SettingsRecord &m_settings;
     CFileDownload *m_oDownload;
-    QLabel *Label1;
-    QLineEdit *txtURL;
-    QPushButton *cmdDownload;
-    QPushButton *cmdCancel;
-    QLabel *labProgress;
-    // downloads under way in this window, counting a refused second one
+    QLabel *m_addressCaption; // Label1
+    QLineEdit *m_address; // txtURL
+    QPushButton *m_downloadButton; // cmdDownload
+    QPushButton *m_cancelButton; // cmdCancel
+    QLabel *m_progress; // labProgress
+    // downloads under way in this window, counting a refused second one: the button's download
+    // holds its caller, so a close meanwhile must not destroy the window under it
     int m_running = 0;
     bool m_closed = false;
 };

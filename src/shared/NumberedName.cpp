@@ -8,3 +8,11 @@ QString numberedName(const QString &path, int number)
         dot = path.size();
     return path.left(dot) + u'(' + QString::number(number) + u')' + path.mid(dot);
 }
+
+NameParts splitExtension(const QString &fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    if (dot <= 0)
+        return { fileName, {} };
+    return { fileName.left(dot), fileName.mid(dot) };
+}

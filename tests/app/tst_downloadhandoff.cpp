@@ -4,6 +4,8 @@
 #include "app/DownloadHandOff.h"
 #include "app/DroppedWebAddress.h"
 #include "capture/DropPicture.h"
+#include "download/CFileDownload.h"
+#include "download/down.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -50,7 +52,8 @@ std::unique_ptr<QMimeData> unreadPicture(const QString &address, bool asText = f
 } // namespace
 
 // The hand-off from a picture drop without readable pixels to the download: which drops are
-// fetched, under which name, with which feedback picture, and that the drop itself ends first.
+// fetched, under which name, with which feedback picture, and that the drop itself ends first;
+// and the download window's life from the hidden button.
 class tst_DownloadHandOff final : public QObject
 {
     Q_OBJECT
@@ -69,10 +72,14 @@ private slots:
     void hostileAddressFails_data();
     void hostileAddressFails();
     void laterDropsAreFetchedWhileASlowOneRuns();
+    void hiddenButtonShowsWindowCreatedAgainAfterClose();
+    void closingDuringDownloadAbortsIt();
 
 private:
     void drop(QMimeData &data);
     QString address(const QString &path) const { return m_server->url(path).toString(); }
+    QLabel *outcome() const { return m_fixture->window->downloadOutcome(); }
+    void setAddress(const QString &address) { m_fixture->window->addressField()->setText(address); }
 
     std::unique_ptr<DownloadFixture> m_fixture;
     std::unique_ptr<MiniHttpServer> m_server;
@@ -355,6 +362,44 @@ void tst_DownloadHandOff::laterDropsAreFetchedWhileASlowOneRuns()
     QCOMPARE(m_fixture->window->downloadOutcome()->text(), QStringLiteral("成功"));
     QCOMPARE(TestFiles::read(m_fixture->pictureFolder + QStringLiteral("/cat.png")), pngBytes());
     QCOMPARE(m_handOff->waiting(), 0);
+}
+
+void tst_DownloadHandOff::hiddenButtonShowsWindowCreatedAgainAfterClose()
+{
+    DownloadHandOff handOff(*m_fixture->window);
+    m_fixture->window->downloadWindowButton()->click();
+    QPointer<down> first = handOff.window();
+    QVERIFY(first->isVisible());
+    QCOMPARE(first->windowTitle(), QStringLiteral("文件下载DEMO"));
+    QVERIFY(first->findChild<QLineEdit *>(QStringLiteral("txtURL"))->text().startsWith(u"http"));
+    m_fixture->window->downloadWindowButton()->click();
+    QCOMPARE(handOff.window(), first.data());
+
+    first->close();
+    QTRY_VERIFY(first.isNull());
+    m_fixture->window->downloadWindowButton()->click();
+    QVERIFY(handOff.window() != nullptr);
+    QVERIFY(handOff.window()->isVisible());
+}
+
+void tst_DownloadHandOff::closingDuringDownloadAbortsIt()
+{
+    m_server->serve(
+        QStringLiteral("/slow.png"), { .body = QByteArray(300000, 'x'), .trickleBytes = 1000 });
+    DownloadHandOff handOff(*m_fixture->window);
+    QPointer<down> window = handOff.window();
+    window->show();
+    connect(&window->oDownload(), &CFileDownload::OnProgress, window, [&window](qint64 received) {
+        if (received >= 2000)
+            window->close();
+    });
+    setAddress(m_server->url(QStringLiteral("/slow.png")).toString());
+
+    window->cmdDownload_Click();
+    QVERIFY(!window.isNull());
+    QCOMPARE(outcome()->text(), QStringLiteral("失败"));
+    QTRY_VERIFY(window.isNull());
+    QCOMPARE(m_fixture->pictures(), QStringList());
 }
 
 QTEST_MAIN(tst_DownloadHandOff)

@@ -52,6 +52,9 @@ private slots:
     void slowTransferFails();
     void oneInstanceServesDownloadsOneAfterAnother();
     void abortWithNothingRunningChangesNothing();
+    void finishedCarriesTheOutcome_data();
+    void finishedCarriesTheOutcome();
+    void startRefusedSendsNoFinished();
 
 private:
     QStringList folderEntries() const;
@@ -258,6 +261,86 @@ void tst_CFileDownload::abortWithNothingRunningChangesNothing()
     QVERIFY(!download.fBusy());
     QVERIFY(download.StartDownloading(m_server->url(QStringLiteral("/a.png")).toString(),
         m_dir->filePath(QStringLiteral("a.png"))));
+}
+
+void tst_CFileDownload::finishedCarriesTheOutcome_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("abort");
+    // the file name written, empty for none, and what it holds
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QByteArray>("content");
+
+    QTest::newRow("written") << "/cat.png" << false << "cat.png" << QByteArray("cat");
+    QTest::newRow("name taken") << "/taken.png" << false << "taken(1).png" << QByteArray("new");
+    QTest::newRow("404") << "/missing.png" << false << "" << QByteArray();
+    QTest::newRow("aborted") << "/slow.png" << true << "" << QByteArray();
+}
+
+void tst_CFileDownload::finishedCarriesTheOutcome()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, abort);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, content);
+    m_server->serve(QStringLiteral("/cat.png"), { .body = "cat" });
+    m_server->serve(QStringLiteral("/taken.png"), { .body = "new" });
+    m_server->serve(QStringLiteral("/missing.png"), { .status = 404 });
+    m_server->serve(
+        QStringLiteral("/slow.png"), { .body = pictureBytes(400000), .trickleBytes = 1000 });
+    QVERIFY(TestFiles::write(m_dir->filePath(QStringLiteral("taken.png")), "earlier"));
+    const QStringList before = folderEntries();
+
+    CFileDownload download;
+    QSignalSpy finished(&download, &CFileDownload::finished);
+    if (abort) {
+        connect(&download, &CFileDownload::OnProgress, &download, [&download](qint64 received) {
+            if (received >= 3000)
+                download.AbortDownloading();
+        });
+    }
+    QVERIFY(download.start(m_server->url(address).toString(), m_dir->filePath(address.mid(1))));
+    // the caller goes on while the body arrives
+    QVERIFY(download.fBusy());
+    QVERIFY(finished.isEmpty());
+
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(finished.size(), 1);
+    QVERIFY(!download.fBusy());
+    const QString path = written.isEmpty() ? QString() : m_dir->filePath(written);
+    QCOMPARE(finished.first().at(0).toBool(), !written.isEmpty());
+    QCOMPARE(finished.first().at(1).toString(), path);
+    if (written.isEmpty()) {
+        QCOMPARE(folderEntries(), before);
+    } else {
+        QCOMPARE(download.savedPath(), path);
+        QStringList entries = before;
+        entries << written;
+        entries.sort();
+        QCOMPARE(folderEntries(), entries);
+        QCOMPARE(TestFiles::read(path), content);
+    }
+}
+
+void tst_CFileDownload::startRefusedSendsNoFinished()
+{
+    m_server->serve(QStringLiteral("/cat.png"), { .body = "cat" });
+    CFileDownload download;
+    QSignalSpy finished(&download, &CFileDownload::finished);
+    QVERIFY(
+        !download.start(QStringLiteral("no address"), m_dir->filePath(QStringLiteral("a.png"))));
+    QVERIFY(!download.start(m_server->url(QStringLiteral("/cat.png")).toString(),
+        m_dir->filePath(QStringLiteral("none/cat.png"))));
+
+    QVERIFY(download.start(m_server->url(QStringLiteral("/cat.png")).toString(),
+        m_dir->filePath(QStringLiteral("cat.png"))));
+    // one at a time: the second start is refused and the first goes on
+    QVERIFY(!download.start(m_server->url(QStringLiteral("/cat.png")).toString(),
+        m_dir->filePath(QStringLiteral("second.png"))));
+    QVERIFY(finished.wait(10000));
+    QTest::qWait(100);
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(folderEntries(), QStringList{ "cat.png" });
 }
 
 void tst_CFileDownload::download(const TransferLimits &limits, qint64 bound, bool saved)

@@ -1,8 +1,8 @@
-#include "DownloadFixture.h"
 #include "MiniHttpServer.h"
 #include "TestFiles.h"
-#include "app/DownloadHandOff.h"
+#include "download/CFileDownload.h"
 #include "download/down.h"
+#include "settings/SettingsRecord.h"
 
 #include <QDir>
 #include <QLabel>
@@ -10,7 +10,37 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+
+// What the download window works through: a stand-in for the floating window with its hidden
+// address box and outcome label, and settings that put pictures into a temporary folder.
+struct DownFixture
+{
+    DownFixture() : pictureFolder(dir.filePath(QStringLiteral("pictures")))
+    {
+        QDir().mkpath(pictureFolder);
+        settings.setText(Setting::Text6, pictureFolder);
+    }
+
+    down window() { return down(address, outcome, settings, &floating); }
+
+    QStringList pictures() const
+    {
+        return QDir(pictureFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    QTemporaryDir dir;
+    QString pictureFolder;
+    SettingsRecord settings;
+    QWidget floating;
+    QLineEdit address{ &floating };
+    QLabel outcome{ &floating };
+};
+
+} // namespace
 
 // The download window: what its download button fetches, where it puts it and what it leaves in
 // the floating window's outcome label, its cancel button and its life from the hidden button.
@@ -30,24 +60,24 @@ private slots:
     void progressDrawsBarAndCaption_data();
     void progressDrawsBarAndCaption();
     void progressOfARealDownloadEndsFull();
-    void hiddenButtonShowsWindowCreatedAgainAfterClose();
-    void closingDuringDownloadAbortsIt();
+    void downloadAddressReturnsTheOutcome_data();
+    void downloadAddressReturnsTheOutcome();
 
 private:
-    QLabel *outcome() const { return m_fixture->window->downloadOutcome(); }
-    void setAddress(const QString &address) { m_fixture->window->addressField()->setText(address); }
+    QLabel *outcome() const { return &m_fixture->outcome; }
+    void setAddress(const QString &address) { m_fixture->address.setText(address); }
     static QPushButton *button(down &window, const char *name)
     {
         return window.findChild<QPushButton *>(QLatin1StringView(name));
     }
 
-    std::unique_ptr<DownloadFixture> m_fixture;
+    std::unique_ptr<DownFixture> m_fixture;
     std::unique_ptr<MiniHttpServer> m_server;
 };
 
 void tst_Down::init()
 {
-    m_fixture = std::make_unique<DownloadFixture>();
+    m_fixture = std::make_unique<DownFixture>();
     QVERIFY(m_fixture->dir.isValid());
     m_server = std::make_unique<MiniHttpServer>();
 }
@@ -60,7 +90,7 @@ void tst_Down::cleanup()
 void tst_Down::downloadButtonFetchesTheFloatingWindowsAddress()
 {
     m_server->serve(QStringLiteral("/img/cat.png"), { .body = "cat picture" });
-    down window(*m_fixture->window);
+    down window = m_fixture->window();
     auto *txtURL = window.findChild<QLineEdit *>(QStringLiteral("txtURL"));
     txtURL->setText(QStringLiteral("http://127.0.0.1:1/typed.png"));
     const QString address = m_server->url(QStringLiteral("/img/cat.png")).toString();
@@ -100,7 +130,7 @@ void tst_Down::failureLeavesFailAndNoFile()
     m_server->serve(QStringLiteral("/img/cat"), { .body = "cat" });
     if (address.startsWith(u'/'))
         address = m_server->url(QStringLiteral("/")).toString().chopped(1) + address;
-    down window(*m_fixture->window);
+    down window = m_fixture->window();
     outcome()->setText(QStringLiteral("成功"));
     setAddress(address);
 
@@ -113,9 +143,8 @@ void tst_Down::failureLeavesFailAndNoFile()
 void tst_Down::folderEndingInSeparatorGetsNoSecondOne()
 {
     m_server->serve(QStringLiteral("/cat.png"), { .body = "cat" });
-    m_fixture->window->settings().setText(
-        Setting::Text6, m_fixture->pictureFolder + QStringLiteral("/"));
-    down window(*m_fixture->window);
+    m_fixture->settings.setText(Setting::Text6, m_fixture->pictureFolder + QStringLiteral("/"));
+    down window = m_fixture->window();
     setAddress(m_server->url(QStringLiteral("/cat.png")).toString());
     window.cmdDownload_Click();
     QCOMPARE(outcome()->text(), QStringLiteral("成功"));
@@ -126,7 +155,7 @@ void tst_Down::cancelDuringSlowTransferLeavesNoFile()
 {
     m_server->serve(
         QStringLiteral("/slow.png"), { .body = QByteArray(300000, 'x'), .trickleBytes = 1000 });
-    down window(*m_fixture->window);
+    down window = m_fixture->window();
     bool disabledDuringDownload = false;
     connect(&window.oDownload(), &CFileDownload::OnProgress, &window, [&](qint64 received) {
         disabledDuringDownload = !button(window, "cmdDownload")->isEnabled();
@@ -150,7 +179,7 @@ void tst_Down::secondDownloadWhileOneRunsFails()
 {
     m_server->serve(
         QStringLiteral("/slow.png"), { .body = QByteArray(20000, 'x'), .trickleBytes = 2000 });
-    down window(*m_fixture->window);
+    down window = m_fixture->window();
     QString outcomeOfSecond;
     connect(&window.oDownload(), &CFileDownload::OnProgress, &window, [&] {
         if (!outcomeOfSecond.isEmpty())
@@ -188,7 +217,7 @@ void tst_Down::progressDrawsBarAndCaption()
     QFETCH(qint64, total);
     QFETCH(int, cells);
     QFETCH(QString, caption);
-    down window(*m_fixture->window);
+    down window = m_fixture->window();
     auto *labProgress = window.findChild<QLabel *>(QStringLiteral("labProgress"));
     QCOMPARE(labProgress->text(), QString());
 
@@ -201,7 +230,7 @@ void tst_Down::progressOfARealDownloadEndsFull()
 {
     m_server->serve(
         QStringLiteral("/cat.png"), { .body = QByteArray(40000, 'x'), .trickleBytes = 4000 });
-    down window(*m_fixture->window);
+    down window = m_fixture->window();
     setAddress(m_server->url(QStringLiteral("/cat.png")).toString());
     window.cmdDownload_Click();
 
@@ -213,42 +242,35 @@ void tst_Down::progressOfARealDownloadEndsFull()
     QVERIFY2(caption.match(window.windowTitle()).hasMatch(), qPrintable(window.windowTitle()));
 }
 
-void tst_Down::hiddenButtonShowsWindowCreatedAgainAfterClose()
+void tst_Down::downloadAddressReturnsTheOutcome_data()
 {
-    DownloadHandOff handOff(*m_fixture->window);
-    m_fixture->window->downloadWindowButton()->click();
-    QPointer<down> first = handOff.window();
-    QVERIFY(first->isVisible());
-    QCOMPARE(first->windowTitle(), QStringLiteral("文件下载DEMO"));
-    QVERIFY(first->findChild<QLineEdit *>(QStringLiteral("txtURL"))->text().startsWith(u"http"));
-    m_fixture->window->downloadWindowButton()->click();
-    QCOMPARE(handOff.window(), first.data());
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QStringList>("pictures");
 
-    first->close();
-    QTRY_VERIFY(first.isNull());
-    m_fixture->window->downloadWindowButton()->click();
-    QVERIFY(handOff.window() != nullptr);
-    QVERIFY(handOff.window()->isVisible());
+    QTest::newRow("written") << "/img/cat.png" << true << QStringList{ "cat.png" };
+    QTest::newRow("404") << "/img/missing.png" << false << QStringList();
+    QTest::newRow("no name in the address") << "/img/" << false << QStringList();
 }
 
-void tst_Down::closingDuringDownloadAbortsIt()
+void tst_Down::downloadAddressReturnsTheOutcome()
 {
-    m_server->serve(
-        QStringLiteral("/slow.png"), { .body = QByteArray(300000, 'x'), .trickleBytes = 1000 });
-    DownloadHandOff handOff(*m_fixture->window);
-    QPointer<down> window = handOff.window();
-    window->show();
-    connect(&window->oDownload(), &CFileDownload::OnProgress, window, [&window](qint64 received) {
-        if (received >= 2000)
-            window->close();
-    });
-    setAddress(m_server->url(QStringLiteral("/slow.png")).toString());
+    QFETCH(QString, path);
+    QFETCH(bool, ok);
+    QFETCH(QStringList, pictures);
+    m_server->serve(QStringLiteral("/img/cat.png"), { .body = "cat picture" });
+    m_server->serve(QStringLiteral("/img/"), { .body = "index" });
+    down window = m_fixture->window();
+    // neither read nor written: the outcome is the return value
+    outcome()->setText(QStringLiteral("untouched"));
+    setAddress(QStringLiteral("http://127.0.0.1:1/other.png"));
+    const QString address = m_server->url(path).toString();
 
-    window->cmdDownload_Click();
-    QVERIFY(!window.isNull());
-    QCOMPARE(outcome()->text(), QStringLiteral("失败"));
-    QTRY_VERIFY(window.isNull());
-    QCOMPARE(m_fixture->pictures(), QStringList());
+    QCOMPARE(window.downloadAddress(address), ok);
+    QCOMPARE(outcome()->text(), QStringLiteral("untouched"));
+    QCOMPARE(m_fixture->pictures(), pictures);
+    QCOMPARE(window.findChild<QLineEdit *>(QStringLiteral("txtURL"))->text(), address);
+    QCOMPARE(m_server->requestCount(QStringLiteral("/other.png")), 0);
 }
 
 QTEST_MAIN(tst_Down)

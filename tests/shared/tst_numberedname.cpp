@@ -9,6 +9,8 @@ class tst_NumberedName final : public QObject
 private slots:
     void numberGoesBeforeTheLastExtension_data();
     void numberGoesBeforeTheLastExtension();
+    void splitExtension_data();
+    void splitExtension();
 };
 
 void tst_NumberedName::numberGoesBeforeTheLastExtension_data()
@@ -31,6 +33,46 @@ void tst_NumberedName::numberGoesBeforeTheLastExtension()
     QFETCH(int, number);
     QFETCH(QString, expected);
     QCOMPARE(numberedName(path, number), expected);
+}
+
+void tst_NumberedName::splitExtension_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("extension");
+
+    QTest::newRow("extension") << "cat.png"
+                               << "cat"
+                               << ".png";
+    QTest::newRow("two extensions") << "data.tar.gz"
+                                    << "data.tar"
+                                    << ".gz";
+    QTest::newRow("no dot") << "readme"
+                            << "readme"
+                            << "";
+    QTest::newRow("hidden name") << ".bashrc"
+                                 << ".bashrc"
+                                 << "";
+    QTest::newRow("hidden name with an extension") << ".cache.png"
+                                                   << ".cache"
+                                                   << ".png";
+    QTest::newRow("ends in a dot") << "cat."
+                                   << "cat"
+                                   << ".";
+    QTest::newRow("query after the dot") << "cat.png?w=2"
+                                         << "cat"
+                                         << ".png?w=2";
+}
+
+void tst_NumberedName::splitExtension()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, name);
+    QFETCH(QString, extension);
+    const NameParts parts = ::splitExtension(fileName);
+    QCOMPARE(parts.name, name);
+    QCOMPARE(parts.extension, extension);
+    QCOMPARE(parts.name + parts.extension, fileName);
 }
 
 QTEST_APPLESS_MAIN(tst_NumberedName)

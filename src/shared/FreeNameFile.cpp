@@ -92,7 +92,10 @@ std::optional<QByteArray> publishUnderFreeName(
     return std::nullopt;
 }
 
-// The capture while it is written: a file in the folder that has no normal name yet.
+} // namespace
+
+// The capture while it is written: a file in the folder that has no normal name yet. Outside
+// the anonymous namespace, as Staged::Parts holds one.
 class StagedFile final
 {
 public:
@@ -160,8 +163,6 @@ private:
     // the hidden name while the file has one
     QByteArray m_name;
 };
-
-} // namespace
 
 struct Staged::Parts
 {

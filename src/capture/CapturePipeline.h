@@ -33,7 +33,7 @@ public:
     void setUnreadPictureHandOff(UnreadPictureHandOff handOff) { m_handOff = std::move(handOff); }
 
     // The picture rule's next name, for a picture that arrives by the hand-off.
-    std::optional<QString> pictureName() const { return m_picture.chooseName(); }
+    std::optional<QString> pictureName() { return m_picture.chooseName(); }
 
     // The menu's "save".
     void saveGathering();

@@ -26,7 +26,7 @@ bool PictureCapture::capPic()
         .has_value();
 }
 
-std::optional<QString> PictureCapture::chooseName() const
+std::optional<QString> PictureCapture::chooseName()
 {
     switch (m_settings.pictureRule()) {
     case PictureRule::CaptureTime:

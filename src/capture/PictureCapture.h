@@ -24,7 +24,7 @@ public:
 
     // The next name by the picture rule, not yet cleaned for the file system; nothing when the
     // rule gives none. A running number is used up.
-    std::optional<QString> chooseName() const;
+    std::optional<QString> chooseName();
 
 private:
     const SettingsRecord &m_settings;

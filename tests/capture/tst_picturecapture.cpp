@@ -218,7 +218,7 @@ void tst_PictureCapture::aPictureThatCannotBeWrittenStillUsesUpItsNumber()
         capture->setPic1(QImage());
 
     QVERIFY(!capture->capPic());
-    QCOMPARE(storedCounter(), QStringLiteral("002"));
+    QCOMPARE(capture->chooseName(), QStringLiteral("002"));
     QVERIFY(pictures().isEmpty());
 }
 

@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+#include <sys/stat.h>
+
 // The picture naming rules: the running number kept in set.ini, its formatting, and random
 // names.
 class tst_PictureNames final : public QObject
@@ -30,6 +33,9 @@ private slots:
     void runningNumber_data();
     void runningNumber();
     void runningNumberGoesOnAcrossTakes();
+    void oneWriteReservesAHundredNumbers();
+    void aCrashSkipsNumbersButReusesNone();
+    void aNumberChangedByHandIsFollowed();
 
 private:
     QTemporaryDir m_dir;
@@ -224,6 +230,74 @@ void tst_PictureNames::runningNumberGoesOnAcrossTakes()
     QCOMPARE(RunningNumber(iniFile).take(3), QStringLiteral("00003"));
     QCOMPARE(iniFile.readText(QStringLiteral("useNumUpto"), QStringLiteral("upto"), QString()),
         QStringLiteral("004"));
+}
+
+namespace {
+
+QString storedNumber(const IniFile &iniFile)
+{
+    return iniFile.readText(QStringLiteral("useNumUpto"), QStringLiteral("upto"), QString());
+}
+
+// set.ini is replaced whole by each write, so a write shows as a new inode
+ino_t inodeOf(const QString &path)
+{
+    struct stat status
+    {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+}
+
+} // namespace
+
+void tst_PictureNames::oneWriteReservesAHundredNumbers()
+{
+    const QString path = m_dir.filePath(QStringLiteral("burst.ini"));
+    const IniFile iniFile(path);
+    {
+        RunningNumber number(iniFile);
+        QCOMPARE(number.take(5), QStringLiteral("00001"));
+        QCOMPARE(storedNumber(iniFile), QStringLiteral("00101"));
+        const ino_t firstWrite = inodeOf(path);
+        for (int i = 2; i <= 100; ++i)
+            QCOMPARE(number.take(5), QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')));
+        QCOMPARE(inodeOf(path), firstWrite);
+        QCOMPARE(number.take(5), QStringLiteral("00101"));
+        QCOMPARE(storedNumber(iniFile), QStringLiteral("00201"));
+        QVERIFY(inodeOf(path) != firstWrite);
+    }
+    // what was reserved and not used goes back
+    QCOMPARE(storedNumber(iniFile), QStringLiteral("00102"));
+}
+
+void tst_PictureNames::aCrashSkipsNumbersButReusesNone()
+{
+    const IniFile iniFile(m_dir.filePath(QStringLiteral("crash.ini")));
+    std::optional<RunningNumber> crashed(std::in_place, iniFile);
+    for (const char *name : { "00001", "00002", "00003" })
+        QCOMPARE(crashed->take(5), QString::fromLatin1(name));
+
+    // started again while the first never ended, as after a power cut
+    RunningNumber restarted(iniFile);
+    QCOMPARE(restarted.take(5), QStringLiteral("00101"));
+    crashed.reset();
+    QCOMPARE(storedNumber(iniFile), QStringLiteral("00201"));
+    QCOMPARE(restarted.take(5), QStringLiteral("00102"));
+}
+
+void tst_PictureNames::aNumberChangedByHandIsFollowed()
+{
+    const IniFile iniFile(m_dir.filePath(QStringLiteral("edited.ini")));
+    {
+        RunningNumber number(iniFile);
+        QCOMPARE(number.take(5), QStringLiteral("00001"));
+        QVERIFY(iniFile.writeText(
+            QStringLiteral("useNumUpto"), QStringLiteral("upto"), QStringLiteral("50")));
+        QCOMPARE(number.take(5), QStringLiteral("50"));
+        QCOMPARE(number.take(3), QStringLiteral("00051"));
+        QCOMPARE(storedNumber(iniFile), QStringLiteral("00150"));
+    }
+    QCOMPARE(storedNumber(iniFile), QStringLiteral("052"));
 }
 
 QTEST_GUILESS_MAIN(tst_PictureNames)

@@ -15,8 +15,9 @@ namespace WebRequest {
 // A transfer that receives nothing for this long ends with an error.
 inline constexpr std::chrono::milliseconds silenceTimeout = std::chrono::seconds(30);
 
-// Qt's small default buffer slows a local download to a fraction of what the line carries.
-inline constexpr qint64 readBufferSize = 1024 * 1024;
+// Without a limit Qt holds as much of the body as arrives ahead of the reader, and a local
+// download is slowed by it; a quarter of a MiB keeps up with the line while holding little.
+inline constexpr qint64 readBufferSize = 256 * 1024;
 
 // Follows redirects that do not go from https to http, and asks for the identity encoding:
 // a range addresses the file's own bytes, not a compressed copy of them.

@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QRegularExpression>
 #include <QThread>
 
 SingleInstance::SingleInstance(const QString &folder, const QString &name, QObject *parent)
@@ -28,9 +27,19 @@ QString SingleInstance::nameForDisplay()
         display = qEnvironmentVariable("DISPLAY");
     else if (platform.startsWith(u"wayland"))
         display = qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0"));
-    QString name = QStringLiteral("tolvane-download-%1%2").arg(platform, display);
-    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9._-]"));
-    return name.replace(unsafe, QStringLiteral("_"));
+    // one "_" for each character outside [A-Za-z0-9._-], by hand: a regular expression here
+    // would load its library at every start
+    const QString name = QStringLiteral("tolvane-download-%1%2").arg(platform, display);
+    QString safe;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        const bool kept = (c.isLetterOrNumber() && c.unicode() < 0x80) || c == u'.' || c == u'_'
+            || c == u'-';
+        safe += kept ? c : u'_';
+        if (c.isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate())
+            ++i;
+    }
+    return safe;
 }
 
 bool SingleInstance::claim()

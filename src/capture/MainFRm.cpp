@@ -35,14 +35,11 @@ MainFRm::MainFRm(const QString &iniFile, const SettingsStore::BuiltInFolders &bu
     , m_dropPicture(new DropPicture(this))
     , m_handle(new DragHandle(this))
     , m_menu(new ContextMenu(this))
-    , m_downloadAddress(new QLineEdit(this))
     , m_downloadOutcome(new QLabel(this))
     , m_downloadWindowButton(new QPushButton(QStringLiteral("Command1"), this))
 {
-    m_downloadAddress->setObjectName(QStringLiteral("Text3"));
     m_downloadOutcome->setObjectName(QStringLiteral("Label1"));
     m_downloadWindowButton->setObjectName(QStringLiteral("Command1"));
-    m_downloadAddress->hide();
     m_downloadOutcome->hide();
     m_downloadWindowButton->hide();
 
@@ -83,6 +80,18 @@ MainFRm::MainFRm(const QString &iniFile, const SettingsStore::BuiltInFolders &bu
 }
 
 MainFRm::~MainFRm() = default;
+
+QLineEdit *MainFRm::addressField()
+{
+    // A line edit lays out its text when it is made, which loads the font database: half the
+    // work of a start, for a window that shows no text.
+    if (!m_downloadAddress) {
+        m_downloadAddress = new QLineEdit(this);
+        m_downloadAddress->setObjectName(QStringLiteral("Text3"));
+        m_downloadAddress->hide();
+    }
+    return m_downloadAddress;
+}
 
 setFrm &MainFRm::settingsDialog()
 {

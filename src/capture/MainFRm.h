@@ -43,7 +43,7 @@ public:
 
     // Hidden working controls, never seen by the user, through which the download window works:
     // the address to fetch, its outcome ("成功" or "失败") and the button that shows the window.
-    QLineEdit *addressField() const { return m_downloadAddress; }
+    QLineEdit *addressField();
     QLabel *downloadOutcome() const { return m_downloadOutcome; }
     QPushButton *downloadWindowButton() const { return m_downloadWindowButton; }
     bool isTimer2Active() const { return m_timer2.isActive(); }
@@ -91,7 +91,7 @@ private:
     PictureView *m_web = nullptr;
     DragHandle *m_handle;
     ContextMenu *m_menu;
-    QLineEdit *m_downloadAddress; // Text3
+    QLineEdit *m_downloadAddress = nullptr; // Text3, made at first use
     QLabel *m_downloadOutcome; // Label1
     QPushButton *m_downloadWindowButton; // Command1
 };

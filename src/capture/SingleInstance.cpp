@@ -33,8 +33,8 @@ QString SingleInstance::nameForDisplay()
     QString safe;
     for (qsizetype i = 0; i < name.size(); ++i) {
         const QChar c = name.at(i);
-        const bool kept = (c.isLetterOrNumber() && c.unicode() < 0x80) || c == u'.' || c == u'_'
-            || c == u'-';
+        const bool kept
+            = (c.isLetterOrNumber() && c.unicode() < 0x80) || c == u'.' || c == u'_' || c == u'-';
         safe += kept ? c : u'_';
         if (c.isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate())
             ++i;

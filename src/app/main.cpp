@@ -33,8 +33,8 @@ int main(int argc, char *argv[])
     if (!instance.claim())
         return 0;
 
-    ProgramIcon::apply();
     MainFRm floatingWindow(chooseIniPath(), SettingsStore::standardFolders());
+    ProgramIcon::applyOncePainted(floatingWindow);
     DownloadHandOff downloads(floatingWindow);
     TerminationSignal sessionEnd;
     QObject::connect(

@@ -1,10 +1,37 @@
 #include "shared/ProgramIcon.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QPixmap>
+#include <QTimer>
+#include <QWidget>
 
 namespace ProgramIcon {
+
+namespace {
+
+// Applies the icon after the window's first paint event, once that paint is on the screen.
+class AfterFirstPaint final : public QObject
+{
+public:
+    explicit AfterFirstPaint(QWidget &window) : QObject(&window)
+    {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, qApp, &apply);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 QIcon icon()
 {
@@ -22,6 +49,11 @@ QIcon icon()
 void apply()
 {
     QGuiApplication::setWindowIcon(icon());
+}
+
+void applyOncePainted(QWidget &window)
+{
+    new AfterFirstPaint(window);
 }
 
 } // namespace ProgramIcon

@@ -11,6 +11,7 @@ class tst_ProgramIcon final : public QObject
 private slots:
     void everySizeComesFromTheResources_data();
     void everySizeComesFromTheResources();
+    void theFirstWindowGetsItOncePainted();
     void everyWindowCarriesIt();
 };
 
@@ -32,6 +33,21 @@ void tst_ProgramIcon::everySizeComesFromTheResources()
     // the handle's blue sits in the top right corner, as on the floating window
     const QColor handle = image.pixelColor(size * 13 / 16, size * 3 / 16);
     QVERIFY2(handle.blue() > 200 && handle.red() < 160, qPrintable(handle.name()));
+}
+
+void tst_ProgramIcon::theFirstWindowGetsItOncePainted()
+{
+    QWidget window;
+    window.resize(40, 40);
+    ProgramIcon::applyOncePainted(window);
+    QCoreApplication::processEvents();
+    window.show();
+    // nothing is decoded before the window has painted
+    QVERIFY(QGuiApplication::windowIcon().isNull());
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(!window.windowIcon().isNull());
+    QCOMPARE(window.windowIcon().pixmap(QSize(48, 48)).toImage(),
+        ProgramIcon::icon().pixmap(QSize(48, 48)).toImage());
 }
 
 void tst_ProgramIcon::everyWindowCarriesIt()

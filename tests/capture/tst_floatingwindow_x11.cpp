@@ -179,24 +179,29 @@ void tst_FloatingWindowX11::answerQuestion(const QString &key)
 
 void tst_FloatingWindowX11::waitForQuestion(const QString &window)
 {
+    // The question is the program's one window beside the floating window: on a busy machine
+    // the menu that asked it may still show for a while, and is no question.
     QString question;
-    const auto questionShows = [&] {
-        const QStringList shown = programWindows();
-        for (const QString &candidate : shown) {
-            if (candidate != window)
-                question = candidate;
-        }
-        return !question.isEmpty();
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(questionShows(), 10000);
-    // a window manager may keep the focus from a box that no key or click of the user's opened
+    QString active;
     const auto questionIsActive = [&] {
-        if (xdotool({ QStringLiteral("getactivewindow") }).trimmed() == question)
+        QStringList others = programWindows();
+        others.removeAll(window);
+        question = others.size() == 1 ? others.constFirst() : QString();
+        if (question.isEmpty())
+            return false;
+        active = xdotool({ QStringLiteral("getactivewindow") }).trimmed();
+        if (active == question)
             return true;
+        // a window manager may keep the focus from a box that no key or click of the user's
+        // opened
         xdotool({ QStringLiteral("windowactivate"), question });
         return false;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(questionIsActive(), 10000);
+    QTRY_VERIFY2_WITH_TIMEOUT(questionIsActive(),
+        qPrintable(QStringLiteral("the question (%1) never became the active window (%2); the "
+                                  "program's windows: %3")
+                       .arg(question, active, programWindows().join(u' '))),
+        20000);
 }
 
 QByteArray tst_FloatingWindowX11::storedIni() const

@@ -182,25 +182,16 @@ void tst_FloatingWindowX11::waitForQuestion(const QString &window)
     // The question is the program's one window beside the floating window: on a busy machine
     // the menu that asked it may still show for a while, and is no question.
     QString question;
-    QString active;
     const auto questionIsActive = [&] {
         QStringList others = programWindows();
         others.removeAll(window);
         question = others.size() == 1 ? others.constFirst() : QString();
-        if (question.isEmpty())
-            return false;
-        active = xdotool({ QStringLiteral("getactivewindow") }).trimmed();
-        if (active == question)
-            return true;
-        // a window manager may keep the focus from a box that no key or click of the user's
-        // opened
-        xdotool({ QStringLiteral("windowactivate"), question });
-        return false;
+        return !question.isEmpty() && RealDisplay::isActiveElseActivate(question);
     };
     QTRY_VERIFY2_WITH_TIMEOUT(questionIsActive(),
         qPrintable(QStringLiteral("the question (%1) never became the active window (%2); the "
                                   "program's windows: %3")
-                       .arg(question, active, programWindows().join(u' '))),
+                       .arg(question, RealDisplay::activeWindow(), programWindows().join(u' '))),
         20000);
 }
 
@@ -495,13 +486,7 @@ void tst_FloatingWindowX11::escapeClosesTheSettingsAndAboutWindows()
     chooseFromMenu(window, keys);
     const QString opened = newWindow(before, size);
     QVERIFY(!opened.isEmpty());
-    const auto isActive = [&] {
-        if (xdotool({ QStringLiteral("getactivewindow") }).trimmed() == opened)
-            return true;
-        xdotool({ QStringLiteral("windowactivate"), opened });
-        return false;
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(isActive(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(RealDisplay::isActiveElseActivate(opened), 10000);
 
     xdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
     QTRY_VERIFY_WITH_TIMEOUT(!programWindows().contains(opened), 10000);

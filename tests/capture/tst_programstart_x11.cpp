@@ -160,12 +160,7 @@ void tst_ProgramStartX11::secondStartShowsTheRunningOneAndEnds()
         const QString shown = xdotool({ QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                                           QStringLiteral("--class"), QStringLiteral("^Xmessage$") })
                                   .section(u'\n', 0, 0);
-        if (shown.isEmpty())
-            return false;
-        if (xdotool({ QStringLiteral("getactivewindow") }).trimmed() == shown)
-            return true;
-        xdotool({ QStringLiteral("windowactivate"), shown });
-        return false;
+        return !shown.isEmpty() && RealDisplay::isActiveElseActivate(shown);
     };
     QTRY_VERIFY_WITH_TIMEOUT(coverIsActive(), 10000);
 
@@ -173,8 +168,7 @@ void tst_ProgramStartX11::secondStartShowsTheRunningOneAndEnds()
     QVERIFY(m_other.waitForFinished(15000));
     QCOMPARE(m_other.exitStatus(), QProcess::NormalExit);
     QCOMPARE(m_other.exitCode(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(
-        xdotool({ QStringLiteral("getactivewindow") }).trimmed(), window, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(RealDisplay::activeWindow(), window, 10000);
     QCOMPARE(m_program.state(), QProcess::Running);
     cover.kill();
     cover.waitForFinished();

@@ -53,6 +53,19 @@ QRect windowGeometry(const QString &window)
         number(QStringLiteral("Height")));
 }
 
+QString activeWindow()
+{
+    return run(QStringLiteral("xdotool"), { QStringLiteral("getactivewindow") }).trimmed();
+}
+
+bool isActiveElseActivate(const QString &window)
+{
+    if (activeWindow() == window)
+        return true;
+    run(QStringLiteral("xdotool"), { QStringLiteral("windowactivate"), window });
+    return false;
+}
+
 QString findWindow(qint64 processId, const QSize &size)
 {
     for (int attempt = 0; attempt < 150; ++attempt) {

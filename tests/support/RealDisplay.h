@@ -30,6 +30,14 @@ QRect windowGeometry(const QString &window);
 // shows none within 15 seconds.
 QString findWindow(qint64 processId, const QSize &size);
 
+// The window that has the focus now.
+QString activeWindow();
+
+// Whether the window has the focus; when it has not, asks the window manager to give it the
+// focus before the next look. A window manager may keep the focus from a window that no key or
+// click of the user's opened, so tests poll this until it holds.
+bool isActiveElseActivate(const QString &window);
+
 // What the window shows on the display now; a null image when it cannot be read.
 QImage windowImage(const QString &window);
 

@@ -28,15 +28,7 @@ void tst_KestrupX11::escapeClosesAsTheExitPictureDoes()
     // 5700 × 1530 twips
     const QString window = RealDisplay::findWindow(kestrup.processId(), QSize(380, 102));
     QVERIFY(!window.isEmpty());
-    const auto isActive = [&] {
-        if (RealDisplay::run(QStringLiteral("xdotool"), { QStringLiteral("getactivewindow") })
-                .trimmed()
-            == window)
-            return true;
-        RealDisplay::run(QStringLiteral("xdotool"), { QStringLiteral("windowactivate"), window });
-        return false;
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(isActive(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(RealDisplay::isActiveElseActivate(window), 10000);
 
     RealDisplay::run(
         QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("Escape") });

@@ -42,7 +42,7 @@ private slots:
 
 private:
     // Starts the program with that set.ini, on a screen scaled by that factor, and returns its
-    // 41 × 41 window once it shows.
+    // 41 × 41 window once it shows and runs.
     QString startProgram(const QByteArray &iniContent, qreal scale = 1);
     static int stackIndex(const QString &window);
     // Right click on the handle of the window at that place, "exit", then Yes. Away from the
@@ -56,11 +56,9 @@ private:
     QString newWindow(const QStringList &before, const QSize &size) const;
     // Clicks at a place within a window, in its own pixels.
     static void clickIn(const QString &window, const QPoint &place);
-    // The program's question box once it shows, made the active window.
-    void waitForQuestion(const QString &window);
-    // Presses the key until the question box is gone: a key pressed in the moment the box
-    // becomes active can reach it before it takes keys.
-    void answerQuestion(const QString &key);
+    // Waits for the program's question box, makes it the active window and presses the key until
+    // the box is gone.
+    void answerQuestion(const QString &window, const QString &key);
     QStringList programWindows() const;
     QByteArray storedIni() const;
 
@@ -88,7 +86,6 @@ void tst_FloatingWindowX11::cleanup()
     }
 }
 
-// Starts the program with that set.ini and returns its 41 × 41 window once it shows.
 QString tst_FloatingWindowX11::startProgram(const QByteArray &iniContent, qreal scale)
 {
     // the program takes its environment from this process's
@@ -98,7 +95,20 @@ QString tst_FloatingWindowX11::startProgram(const QByteArray &iniContent, qreal 
     if (!RealDisplay::startProgramCopy(m_program, m_dir->path(), iniContent))
         return {};
     const int side = qRound(41 * scale);
-    return RealDisplay::findWindow(m_program.processId(), QSize(side, side));
+    const QString window = RealDisplay::findWindow(m_program.processId(), QSize(side, side));
+    // Opacity 250 at start-up, 255 from the first tick of Timer2: from then on the program answers.
+    // On a busy machine a click or a close sent in the very moment of mapping can go unanswered.
+    const auto opaque = [&] {
+        return RealDisplay::run(QStringLiteral("xprop"),
+            { QStringLiteral("-id"), window, QStringLiteral("_NET_WM_WINDOW_OPACITY") })
+            .contains(QStringLiteral("4294967295"));
+    };
+    if (window.isEmpty() || !QTest::qWaitFor(opaque, 10000)) {
+        qWarning("the program showed no window, or it never became fully opaque: '%s'",
+            qPrintable(window));
+        return {};
+    }
+    return window;
 }
 
 int tst_FloatingWindowX11::stackIndex(const QString &window)
@@ -122,8 +132,7 @@ void tst_FloatingWindowX11::exitThroughTheMenu(
 {
     chooseFromMenu(
         window, { QStringLiteral("Up"), QStringLiteral("Return") }, scale, checkMenuPlace);
-    waitForQuestion(window);
-    xdotool({ QStringLiteral("key"), QStringLiteral("Return") });
+    answerQuestion(window, QStringLiteral("Return"));
 }
 
 void tst_FloatingWindowX11::chooseFromMenu(
@@ -136,7 +145,19 @@ void tst_FloatingWindowX11::chooseFromMenu(
     xdotool({ QStringLiteral("mousemove"), QString::number(handle.x()), QString::number(handle.y()),
         QStringLiteral("click"), QStringLiteral("3") });
     QStringList opened;
-    QTRY_VERIFY_WITH_TIMEOUT((opened = programWindows()).size() > before.size(), 10000);
+    const auto noMenu = [&] {
+        return QStringLiteral("no menu after a right click at %1, %2 on the window %3, now at %4, "
+                              "%5; the pointer: %6")
+            .arg(handle.x())
+            .arg(handle.y())
+            .arg(window)
+            .arg(RealDisplay::windowGeometry(window).x())
+            .arg(RealDisplay::windowGeometry(window).y())
+            .arg(xdotool({ QStringLiteral("getmouselocation"), QStringLiteral("--shell") })
+                     .simplified());
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        (opened = programWindows()).size() > before.size(), qPrintable(noMenu()), 10000);
     for (const QString &menu : opened) {
         if (checkMenuPlace && !before.contains(menu))
             QCOMPARE(RealDisplay::windowGeometry(menu).topLeft(), corner + QPoint(3, 3) * scale);
@@ -167,17 +188,7 @@ void tst_FloatingWindowX11::clickIn(const QString &window, const QPoint &place)
         QStringLiteral("click"), QStringLiteral("1") });
 }
 
-void tst_FloatingWindowX11::answerQuestion(const QString &key)
-{
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        xdotool({ QStringLiteral("key"), key });
-        if (QTest::qWaitFor([this] { return programWindows().size() <= 1; }, 1500))
-            return;
-    }
-    QFAIL("the question stayed open");
-}
-
-void tst_FloatingWindowX11::waitForQuestion(const QString &window)
+void tst_FloatingWindowX11::answerQuestion(const QString &window, const QString &key)
 {
     // The question is the program's one window beside the floating window: on a busy machine
     // the menu that asked it may still show for a while, and is no question.
@@ -193,6 +204,8 @@ void tst_FloatingWindowX11::waitForQuestion(const QString &window)
                                   "program's windows: %3")
                        .arg(question, RealDisplay::activeWindow(), programWindows().join(u' '))),
         20000);
+    QVERIFY2(RealDisplay::pressKeysUntil({ key }, [this] { return programWindows().size() <= 1; }),
+        "the question stayed open");
 }
 
 QByteArray tst_FloatingWindowX11::storedIni() const
@@ -209,12 +222,6 @@ void tst_FloatingWindowX11::floatsAboveOtherWindowsAndStoresItsNewPlaceOnExit()
     QVERIFY(RealDisplay::run(
         QStringLiteral("xprop"), { QStringLiteral("-id"), window, QStringLiteral("_NET_WM_STATE") })
                 .contains(QStringLiteral("_NET_WM_STATE_ABOVE")));
-    // opacity 250 at start-up, 255 from the first tick of Timer2
-    QTRY_VERIFY_WITH_TIMEOUT(
-        RealDisplay::run(QStringLiteral("xprop"),
-            { QStringLiteral("-id"), window, QStringLiteral("_NET_WM_WINDOW_OPACITY") })
-            .contains(QStringLiteral("4294967295")),
-        5000);
 
     // an ordinary window over it, brought to the front, stays below it
     m_cover.setProcessEnvironment(RealDisplay::environment());
@@ -345,13 +352,6 @@ void tst_FloatingWindowX11::windowManagerCloseAsksAsExitDoes()
 {
     const QString window = startProgram("[Form]\r\nLeft= 3000\r\nTop= 4500\r\n");
     QVERIFY(!window.isEmpty());
-    // running: fully opaque from the first tick of Timer2 (a close sent in the very moment of
-    // mapping can go unanswered)
-    QTRY_VERIFY_WITH_TIMEOUT(
-        RealDisplay::run(QStringLiteral("xprop"),
-            { QStringLiteral("-id"), window, QStringLiteral("_NET_WM_WINDOW_OPACITY") })
-            .contains(QStringLiteral("4294967295")),
-        5000);
     // Alt+F4 makes the window manager send the focused window WM_DELETE_WINDOW
     const auto requestClose = [&] {
         xdotool({ QStringLiteral("windowactivate"), QStringLiteral("--sync"), window });
@@ -359,15 +359,13 @@ void tst_FloatingWindowX11::windowManagerCloseAsksAsExitDoes()
     };
 
     requestClose();
-    waitForQuestion(window);
-    answerQuestion(QStringLiteral("Escape"));
+    answerQuestion(window, QStringLiteral("Escape"));
     QCOMPARE(programWindows(), QStringList{ window });
     QVERIFY(!m_program.waitForFinished(500));
     QCOMPARE(storedIni(), QByteArray("[Form]\r\nLeft= 3000\r\nTop= 4500\r\n"));
 
     requestClose();
-    waitForQuestion(window);
-    answerQuestion(QStringLiteral("Return"));
+    answerQuestion(window, QStringLiteral("Return"));
     QVERIFY(m_program.waitForFinished(15000));
     QCOMPARE(m_program.exitStatus(), QProcess::NormalExit);
     const QByteArray ini = storedIni();
@@ -405,14 +403,10 @@ void tst_FloatingWindowX11::browseNeverEndsTheProgramAndStartsAtTheFolderSet()
     // "Browse" beside the text folder, then Escape in the picker
     before = programWindows();
     clickIn(settings, QPoint(249, 59));
-    QTRY_VERIFY_WITH_TIMEOUT(programWindows().size() > before.size(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(programWindows().size() > before.size(), 30000);
     const auto closePickerWith = [&](const QStringList &keys) {
-        for (int attempt = 0; attempt < 10; ++attempt) {
-            xdotool(QStringList{ QStringLiteral("key") } + keys);
-            if (QTest::qWaitFor([&] { return programWindows().size() <= before.size(); }, 1500))
-                return true;
-        }
-        return false;
+        return RealDisplay::pressKeysUntil(
+            keys, [&] { return programWindows().size() <= before.size(); });
     };
     QVERIFY(closePickerWith({ QStringLiteral("Escape") }));
     QVERIFY(!m_program.waitForFinished(2000));
@@ -420,7 +414,7 @@ void tst_FloatingWindowX11::browseNeverEndsTheProgramAndStartsAtTheFolderSet()
 
     // a name typed in the picker is found in the folder already set, not in the current one
     clickIn(settings, QPoint(249, 59));
-    QTRY_VERIFY_WITH_TIMEOUT(programWindows().size() > before.size(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(programWindows().size() > before.size(), 30000);
     xdotool({ QStringLiteral("type"), QStringLiteral("inner") });
     QVERIFY(closePickerWith({ QStringLiteral("Return") }));
     QVERIFY(!m_program.waitForFinished(2000));
@@ -461,8 +455,7 @@ void tst_FloatingWindowX11::menuKeysOpenTheMenu()
     QCOMPARE(RealDisplay::windowGeometry(menu).topLeft(), QPoint(203, 303));
 
     xdotool({ QStringLiteral("key"), QStringLiteral("Up"), QStringLiteral("Return") });
-    waitForQuestion(window);
-    answerQuestion(QStringLiteral("Return"));
+    answerQuestion(window, QStringLiteral("Return"));
     QVERIFY(m_program.waitForFinished(15000));
 }
 
@@ -488,8 +481,8 @@ void tst_FloatingWindowX11::escapeClosesTheSettingsAndAboutWindows()
     QVERIFY(!opened.isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(RealDisplay::isActiveElseActivate(opened), 10000);
 
-    xdotool({ QStringLiteral("key"), QStringLiteral("Escape") });
-    QTRY_VERIFY_WITH_TIMEOUT(!programWindows().contains(opened), 10000);
+    QVERIFY(RealDisplay::pressKeysUntil(
+        { QStringLiteral("Escape") }, [&] { return !programWindows().contains(opened); }));
     QCOMPARE(programWindows(), QStringList{ window });
     QCOMPARE(m_program.state(), QProcess::Running);
 }

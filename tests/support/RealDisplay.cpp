@@ -66,6 +66,16 @@ bool isActiveElseActivate(const QString &window)
     return false;
 }
 
+bool pressKeysUntil(const QStringList &keys, const std::function<bool()> &done)
+{
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        run(QStringLiteral("xdotool"), QStringList{ QStringLiteral("key") } + keys);
+        if (QTest::qWaitFor(done, 1500))
+            return true;
+    }
+    return false;
+}
+
 QString findWindow(qint64 processId, const QSize &size)
 {
     for (int attempt = 0; attempt < 150; ++attempt) {

@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
+
 class QProcess;
 
 // The X display (Xvfb with a window manager) that the test command starts for tests of real
@@ -37,6 +39,11 @@ QString activeWindow();
 // focus before the next look. A window manager may keep the focus from a window that no key or
 // click of the user's opened, so tests poll this until it holds.
 bool isActiveElseActivate(const QString &window);
+
+// Presses the keys (xdotool's names) until done holds, a moment after each press; whether it
+// came to hold. Keys pressed in the very moment a window becomes active can reach the program
+// before that window takes keys, and are lost.
+bool pressKeysUntil(const QStringList &keys, const std::function<bool()> &done);
 
 // What the window shows on the display now; a null image when it cannot be read.
 QImage windowImage(const QString &window);

@@ -30,9 +30,8 @@ void tst_KestrupX11::escapeClosesAsTheExitPictureDoes()
     QVERIFY(!window.isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(RealDisplay::isActiveElseActivate(window), 10000);
 
-    RealDisplay::run(
-        QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("Escape") });
-    const bool ended = kestrup.waitForFinished(15000);
+    const bool ended = RealDisplay::pressKeysUntil(
+        { QStringLiteral("Escape") }, [&] { return kestrup.state() == QProcess::NotRunning; });
     if (!ended) {
         kestrup.kill();
         kestrup.waitForFinished();

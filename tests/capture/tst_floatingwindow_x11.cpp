@@ -156,8 +156,9 @@ void tst_FloatingWindowX11::chooseFromMenu(
             .arg(xdotool({ QStringLiteral("getmouselocation"), QStringLiteral("--shell") })
                      .simplified());
     };
-    QTRY_VERIFY2_WITH_TIMEOUT(
-        (opened = programWindows()).size() > before.size(), qPrintable(noMenu()), 10000);
+    const bool menuShown = QTest::qWaitFor(
+        [&] { return (opened = programWindows()).size() > before.size(); }, 10000);
+    QVERIFY2(menuShown, qPrintable(noMenu()));
     for (const QString &menu : opened) {
         if (checkMenuPlace && !before.contains(menu))
             QCOMPARE(RealDisplay::windowGeometry(menu).topLeft(), corner + QPoint(3, 3) * scale);
@@ -199,11 +200,10 @@ void tst_FloatingWindowX11::answerQuestion(const QString &window, const QString 
         question = others.size() == 1 ? others.constFirst() : QString();
         return !question.isEmpty() && RealDisplay::isActiveElseActivate(question);
     };
-    QTRY_VERIFY2_WITH_TIMEOUT(questionIsActive(),
+    QVERIFY2(QTest::qWaitFor(questionIsActive, 20000),
         qPrintable(QStringLiteral("the question (%1) never became the active window (%2); the "
                                   "program's windows: %3")
-                       .arg(question, RealDisplay::activeWindow(), programWindows().join(u' '))),
-        20000);
+                       .arg(question, RealDisplay::activeWindow(), programWindows().join(u' '))));
     QVERIFY2(RealDisplay::pressKeysUntil({ key }, [this] { return programWindows().size() <= 1; }),
         "the question stayed open");
 }
@@ -402,8 +402,9 @@ void tst_FloatingWindowX11::browseNeverEndsTheProgramAndStartsAtTheFolderSet()
 
     // "Browse" beside the text folder, then Escape in the picker
     before = programWindows();
+    const auto pickerShows = [&] { return programWindows().size() > before.size(); };
     clickIn(settings, QPoint(249, 59));
-    QTRY_VERIFY_WITH_TIMEOUT(programWindows().size() > before.size(), 30000);
+    QVERIFY(QTest::qWaitFor(pickerShows, 15000));
     const auto closePickerWith = [&](const QStringList &keys) {
         return RealDisplay::pressKeysUntil(
             keys, [&] { return programWindows().size() <= before.size(); });
@@ -414,7 +415,7 @@ void tst_FloatingWindowX11::browseNeverEndsTheProgramAndStartsAtTheFolderSet()
 
     // a name typed in the picker is found in the folder already set, not in the current one
     clickIn(settings, QPoint(249, 59));
-    QTRY_VERIFY_WITH_TIMEOUT(programWindows().size() > before.size(), 30000);
+    QVERIFY(QTest::qWaitFor(pickerShows, 15000));
     xdotool({ QStringLiteral("type"), QStringLiteral("inner") });
     QVERIFY(closePickerWith({ QStringLiteral("Return") }));
     QVERIFY(!m_program.waitForFinished(2000));
@@ -450,7 +451,7 @@ void tst_FloatingWindowX11::menuKeysOpenTheMenu()
         }
         return !menu.isEmpty();
     };
-    QTRY_VERIFY_WITH_TIMEOUT(menuShows(), 10000);
+    QVERIFY(QTest::qWaitFor(menuShows, 10000));
     // where a right click in the middle of the handle opens it
     QCOMPARE(RealDisplay::windowGeometry(menu).topLeft(), QPoint(203, 303));
 
@@ -479,7 +480,7 @@ void tst_FloatingWindowX11::escapeClosesTheSettingsAndAboutWindows()
     chooseFromMenu(window, keys);
     const QString opened = newWindow(before, size);
     QVERIFY(!opened.isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(RealDisplay::isActiveElseActivate(opened), 10000);
+    QVERIFY(QTest::qWaitFor([&] { return RealDisplay::isActiveElseActivate(opened); }, 10000));
 
     QVERIFY(RealDisplay::pressKeysUntil(
         { QStringLiteral("Escape") }, [&] { return !programWindows().contains(opened); }));

@@ -162,13 +162,15 @@ void tst_ProgramStartX11::secondStartShowsTheRunningOneAndEnds()
                                   .section(u'\n', 0, 0);
         return !shown.isEmpty() && RealDisplay::isActiveElseActivate(shown);
     };
-    QTRY_VERIFY_WITH_TIMEOUT(coverIsActive(), 10000);
+    QVERIFY(QTest::qWaitFor(coverIsActive, 10000));
 
     QVERIFY(RealDisplay::startCopy(m_other, m_dir->path(), QStringLiteral("tolvane-download")));
     QVERIFY(m_other.waitForFinished(15000));
     QCOMPARE(m_other.exitStatus(), QProcess::NormalExit);
     QCOMPARE(m_other.exitCode(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(RealDisplay::activeWindow(), window, 10000);
+    QVERIFY2(QTest::qWaitFor([&] { return RealDisplay::activeWindow() == window; }, 10000),
+        qPrintable(QStringLiteral("the window %1 never came forward; active: %2")
+                       .arg(window, RealDisplay::activeWindow())));
     QCOMPARE(m_program.state(), QProcess::Running);
     cover.kill();
     cover.waitForFinished();

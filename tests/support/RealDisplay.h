@@ -37,7 +37,9 @@ QString activeWindow();
 
 // Whether the window has the focus; when it has not, asks the window manager to give it the
 // focus before the next look. A window manager may keep the focus from a window that no key or
-// click of the user's opened, so tests poll this until it holds.
+// click of the user's opened, so tests poll this until it holds, with QTest::qWaitFor: QTRY_*
+// looks again after it held, and the focus can pass away for a moment while the window manager
+// settles.
 bool isActiveElseActivate(const QString &window);
 
 // Presses the keys (xdotool's names) until done holds, a moment after each press; whether it

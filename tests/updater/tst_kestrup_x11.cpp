@@ -28,7 +28,7 @@ void tst_KestrupX11::escapeClosesAsTheExitPictureDoes()
     // 5700 × 1530 twips
     const QString window = RealDisplay::findWindow(kestrup.processId(), QSize(380, 102));
     QVERIFY(!window.isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(RealDisplay::isActiveElseActivate(window), 10000);
+    QVERIFY(QTest::qWaitFor([&] { return RealDisplay::isActiveElseActivate(window); }, 10000));
 
     const bool ended = RealDisplay::pressKeysUntil(
         { QStringLiteral("Escape") }, [&] { return kestrup.state() == QProcess::NotRunning; });

@@ -402,9 +402,15 @@ void tst_FloatingWindowX11::browseNeverEndsTheProgramAndStartsAtTheFolderSet()
 
     // "Browse" beside the text folder, then Escape in the picker
     before = programWindows();
-    const auto pickerShows = [&] { return programWindows().size() > before.size(); };
+    // keys sent before the picker has the focus reach the settings dialog
+    const auto pickerIsActive = [&] {
+        QStringList opened = programWindows();
+        for (const QString &shown : std::as_const(before))
+            opened.removeAll(shown);
+        return opened.size() == 1 && RealDisplay::isActiveElseActivate(opened.constFirst());
+    };
     clickIn(settings, QPoint(249, 59));
-    QVERIFY(QTest::qWaitFor(pickerShows, 15000));
+    QVERIFY(QTest::qWaitFor(pickerIsActive, 15000));
     const auto closePickerWith = [&](const QStringList &keys) {
         return RealDisplay::pressKeysUntil(
             keys, [&] { return programWindows().size() <= before.size(); });
@@ -415,13 +421,14 @@ void tst_FloatingWindowX11::browseNeverEndsTheProgramAndStartsAtTheFolderSet()
 
     // a name typed in the picker is found in the folder already set, not in the current one
     clickIn(settings, QPoint(249, 59));
-    QVERIFY(QTest::qWaitFor(pickerShows, 15000));
+    QVERIFY(QTest::qWaitFor(pickerIsActive, 15000));
     xdotool({ QStringLiteral("type"), QStringLiteral("inner") });
     QVERIFY(closePickerWith({ QStringLiteral("Return") }));
     QVERIFY(!m_program.waitForFinished(2000));
     clickIn(settings, QPoint(192, 217)); // "OK"
-    QTRY_VERIFY_WITH_TIMEOUT(
-        storedIni().contains("text1=" + QFile::encodeName(texts) + "/inner\r\n"), 10000);
+    const QByteArray chosen = "text1=" + QFile::encodeName(texts) + "/inner\r\n";
+    QVERIFY2(QTest::qWaitFor([&] { return storedIni().contains(chosen); }, 10000),
+        storedIni().constData());
     QCOMPARE(m_program.state(), QProcess::Running);
 }
 

@@ -54,6 +54,9 @@ private:
         bool checkMenuPlace = false);
     // The program's window of that size, other than those it showed before, once it shows.
     QString newWindow(const QStringList &before, const QSize &size) const;
+    // The program's one window other than those before, once it shows and is made the active
+    // window; empty until then.
+    QString activeNewWindow(const QStringList &before) const;
     // Clicks at a place within a window, in its own pixels.
     static void clickIn(const QString &window, const QPoint &place);
     // Waits for the program's question box, makes it the active window and presses the key until
@@ -182,6 +185,16 @@ QString tst_FloatingWindowX11::newWindow(const QStringList &before, const QSize 
     return found;
 }
 
+QString tst_FloatingWindowX11::activeNewWindow(const QStringList &before) const
+{
+    QStringList opened = programWindows();
+    for (const QString &shown : before)
+        opened.removeAll(shown);
+    if (opened.size() != 1 || !RealDisplay::isActiveElseActivate(opened.constFirst()))
+        return {};
+    return opened.constFirst();
+}
+
 void tst_FloatingWindowX11::clickIn(const QString &window, const QPoint &place)
 {
     const QPoint at = RealDisplay::windowGeometry(window).topLeft() + place;
@@ -193,17 +206,10 @@ void tst_FloatingWindowX11::answerQuestion(const QString &window, const QString 
 {
     // The question is the program's one window beside the floating window: on a busy machine
     // the menu that asked it may still show for a while, and is no question.
-    QString question;
-    const auto questionIsActive = [&] {
-        QStringList others = programWindows();
-        others.removeAll(window);
-        question = others.size() == 1 ? others.constFirst() : QString();
-        return !question.isEmpty() && RealDisplay::isActiveElseActivate(question);
-    };
-    QVERIFY2(QTest::qWaitFor(questionIsActive, 20000),
-        qPrintable(QStringLiteral("the question (%1) never became the active window (%2); the "
-                                  "program's windows: %3")
-                       .arg(question, RealDisplay::activeWindow(), programWindows().join(u' '))));
+    QVERIFY2(QTest::qWaitFor([&] { return !activeNewWindow({ window }).isEmpty(); }, 20000),
+        qPrintable(QStringLiteral("no question became the active window (%1); the program's "
+                                  "windows: %2")
+                       .arg(RealDisplay::activeWindow(), programWindows().join(u' '))));
     QVERIFY2(RealDisplay::pressKeysUntil({ key }, [this] { return programWindows().size() <= 1; }),
         "the question stayed open");
 }
@@ -403,12 +409,7 @@ void tst_FloatingWindowX11::browseNeverEndsTheProgramAndStartsAtTheFolderSet()
     // "Browse" beside the text folder, then Escape in the picker
     before = programWindows();
     // keys sent before the picker has the focus reach the settings dialog
-    const auto pickerIsActive = [&] {
-        QStringList opened = programWindows();
-        for (const QString &shown : std::as_const(before))
-            opened.removeAll(shown);
-        return opened.size() == 1 && RealDisplay::isActiveElseActivate(opened.constFirst());
-    };
+    const auto pickerIsActive = [&] { return !activeNewWindow(before).isEmpty(); };
     clickIn(settings, QPoint(249, 59));
     QVERIFY(QTest::qWaitFor(pickerIsActive, 15000));
     const auto closePickerWith = [&](const QStringList &keys) {

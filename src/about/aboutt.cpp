@@ -43,7 +43,6 @@ aboutt::aboutt(QWidget *parent, Dependencies dependencies)
     : QWidget(parent, Qt::Window)
     , m_dependencies(std::move(dependencies))
     , m_versionCheck(new BodyFetch(m_dependencies.versionUrl, this))
-    , vold(u'v' + QLatin1String(BuildInfo::version))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(
@@ -55,9 +54,17 @@ aboutt::aboutt(QWidget *parent, Dependencies dependencies)
 
     m_versionCheck->setTimeout(m_dependencies.timeout);
     connect(m_versionCheck, &BodyFetch::fetched, this, [this](const QByteArray &body) {
-        vnew = VersionCheck::announced(body);
-        showCheckResult(
-            VersionCheck::isLatest(vnew, vold) ? CheckResult::Latest : CheckResult::NewVersion);
+        switch (VersionCheck::judge(body, QLatin1String(BuildInfo::version))) {
+        case VersionCheck::Verdict::Newer:
+            showCheckResult(CheckResult::NewVersion);
+            return;
+        case VersionCheck::Verdict::NotNewer:
+            showCheckResult(CheckResult::Latest);
+            return;
+        case VersionCheck::Verdict::Unreadable:
+            showCheckResult(CheckResult::Failed);
+            return;
+        }
     });
     connect(
         m_versionCheck, &BodyFetch::failed, this, [this] { showCheckResult(CheckResult::Failed); });

@@ -71,9 +71,4 @@ private:
     BlueLinkLabel *m_homeLink = nullptr; // Label3
     BlueLinkLabel *m_faqLink = nullptr; // Labelx
     QTimer *m_checkDelay = nullptr; // Timer1
-
-    // The two texts of the comparison: the program's own version ("v" and the build's version)
-    // and the fetched one.
-    const QString vold;
-    QString vnew;
 };

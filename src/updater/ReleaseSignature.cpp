@@ -1,5 +1,6 @@
 #include "updater/ReleaseSignature.h"
 
+#include "shared/DottedVersion.h"
 #include "updater/FileSignature.h"
 
 #include <QList>
@@ -54,8 +55,7 @@ std::optional<Release> parse(const QList<QByteArray> &lines)
 
 bool isVersion(const QString &version)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[0-9]{1,9}(\\.[0-9]{1,9}){0,3}$"));
-    return pattern.match(version).hasMatch();
+    return DottedVersion::parse(version).has_value();
 }
 
 QByteArray make(const QByteArray &config, const Release &release, const QByteArray &privateKey)

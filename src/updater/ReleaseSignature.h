@@ -58,7 +58,7 @@ struct Checked
 Checked check(
     const QByteArray &config, const QByteArray &signatureFile, const QByteArray &publicKey);
 
-// Whether a version text is digits separated by dots.
+// Whether a version text is a plain dotted number (see DottedVersion).
 bool isVersion(const QString &version);
 
 } // namespace ReleaseSignature

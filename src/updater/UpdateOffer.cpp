@@ -1,7 +1,9 @@
 #include "updater/UpdateOffer.h"
 
+#include "shared/DottedVersion.h"
+
 #include <QCoreApplication>
-#include <QVersionNumber>
+#include <QFile>
 
 namespace {
 
@@ -49,7 +51,7 @@ std::variant<UpdateOffer, QString> UpdateOffer::check(const QByteArray &config,
                   "offered.")
             .arg(*offer.config.fileName);
     // A signed older or equal release replayed by the network is no update.
-    if (QVersionNumber::fromString(offer.release.version) <= QVersionNumber::fromString(ownVersion))
+    if (!DottedVersion::isNewer(offer.release.version, ownVersion))
         return tr("The site offers version %1, which is not newer than this program's %2, so "
                   "there is nothing to update.")
             .arg(offer.release.version, ownVersion);

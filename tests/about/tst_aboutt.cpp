@@ -146,9 +146,18 @@ void AboutWindowTest::checkResult_data()
     QTest::newRow("exactly v1.0") << MiniHttpServer::Resource{ .body = "v1.0" } << true
                                   << latestText << false;
     QTest::newRow("line end") << MiniHttpServer::Resource{ .body = "v1.0\r\n" } << true
-                              << newVersionText << true;
-    QTest::newRow("capital V") << MiniHttpServer::Resource{ .body = "V1.0" } << true
-                               << newVersionText << true;
+                              << latestText << false;
+    QTest::newRow("capital V") << MiniHttpServer::Resource{ .body = "V1.0" } << true << latestText
+                               << false;
+    QTest::newRow("older") << MiniHttpServer::Resource{ .body = "v0.9" } << true << latestText
+                           << false;
+    QTest::newRow("same with a zero part")
+        << MiniHttpServer::Resource{ .body = "v1.0.0" } << true << latestText << false;
+    // a body that names no version is no news of one
+    QTest::newRow("empty") << MiniHttpServer::Resource{ .body = "" } << true << failedText << true;
+    QTest::newRow("captive portal") << MiniHttpServer::Resource{ .body
+        = "<html><body>Sign in to the hotel network</body></html>" }
+                                    << true << failedText << true;
     QTest::newRow("newer") << MiniHttpServer::Resource{ .body = "v1.1" } << true << newVersionText
                            << true;
     // a check that failed says so, and the updater, which asks the site itself, stays offered

@@ -321,6 +321,10 @@ void tst_Form1::attacks_data()
     QTest::newRow("replay of this program's own version") << genuine << ""
                                                           << "1.0"
                                                           << "not newer than this program's 1.0";
+    QTest::newRow("replay of this program's own version with a zero part")
+        << genuine << ""
+        << "1.0.0"
+        << "not newer than this program's 1.0";
     QTest::newRow("configuration changed after signing") << genuine << "config"
                                                          << "1.1"
                                                          << "does not match the maker's signature";

@@ -1,4 +1,5 @@
 #include "TestFiles.h"
+#include "VersionCases.h"
 #include "updater/FileSignature.h"
 #include "updater/ReleaseSignature.h"
 
@@ -42,6 +43,8 @@ private slots:
     void keygenNeverReplacesAKey();
     void mistakes_data();
     void mistakes();
+    void versions_data();
+    void versions();
 };
 
 void tst_KestrupSign::keygenThenReleaseMakesWhatTheUpdaterAccepts()
@@ -164,6 +167,34 @@ void tst_KestrupSign::mistakes()
     QVERIFY(run.out.isEmpty());
     QVERIFY(!run.err.isEmpty());
     QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("CONFIG.sig"))));
+}
+
+void tst_KestrupSign::versions_data()
+{
+    VersionCases::addColumns();
+    VersionCases::addRows();
+}
+
+// Only a plain dotted number is signed, the one form that kestrup and the about window compare.
+void tst_KestrupSign::versions()
+{
+    QFETCH(QString, version);
+    QFETCH(bool, plain);
+
+    QTemporaryDir folder;
+    const QString key = folder.filePath(QStringLiteral("maker.key"));
+    const QString config = folder.filePath(QStringLiteral("config.txt"));
+    const QString file = folder.filePath(QStringLiteral("setup.sh"));
+    QVERIFY(TestFiles::write(config, "u|setup.sh|t|s|v"));
+    QVERIFY(TestFiles::write(file, "data"));
+    QCOMPARE(kestrupSign({ "keygen", key }).exitCode, 0);
+
+    const Run run = kestrupSign({ "release", key, version, config, file });
+    QCOMPARE(run.exitCode, plain ? 0 : 1);
+    QCOMPARE(QFile::exists(config + QStringLiteral(".sig")), plain);
+    if (plain)
+        QVERIFY(TestFiles::read(config + QStringLiteral(".sig"))
+                    .contains("version " + version.toUtf8() + '\n'));
 }
 
 QTEST_GUILESS_MAIN(tst_KestrupSign)

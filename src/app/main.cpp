@@ -4,6 +4,7 @@
 #include "capture/TerminationSignal.h"
 #include "settings/IniLocation.h"
 #include "shared/CommandLine.h"
+#include "shared/LogCategories.h"
 #include "shared/PlatformChoice.h"
 #include "shared/ProgramIcon.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char *argv[])
                            "onto it become files.")))
         return *exitCode;
     QApplication app(argc, argv);
+    LogCategories::writeVisibly();
     QApplication::setApplicationName(QStringLiteral("Tolvane Download"));
     QApplication::setOrganizationName(QStringLiteral("Tolvane"));
     // lets the desktop match the window to its menu entry and icon

@@ -28,8 +28,8 @@ QString failureOf(const QNetworkReply &reply)
 BodyTransfer::BodyTransfer(const TransferLimits &limits, QObject *parent)
     : QObject(parent), m_limits(limits), m_network(new QNetworkAccessManager(this))
 {
-    m_speedCheck.setInterval(m_limits.lowSpeedTime);
-    connect(&m_speedCheck, &QTimer::timeout, this, &BodyTransfer::checkSpeed);
+    m_speedCheck.setRule({ m_limits.lowSpeedBytesPerSecond, m_limits.lowSpeedTime });
+    connect(&m_speedCheck, &LowSpeedWatch::tooSlow, this, [this] { cut(m_speedCheck.reason()); });
 }
 
 BodyTransfer::~BodyTransfer()
@@ -118,18 +118,6 @@ void BodyTransfer::onFinished()
     emit finished(m_failure.isEmpty());
 }
 
-void BodyTransfer::checkSpeed()
-{
-    const qint64 least = m_limits.lowSpeedBytesPerSecond * m_limits.lowSpeedTime.count() / 1000;
-    if (m_received - m_receivedAtCheck < least) {
-        cut(QStringLiteral("less than %1 bytes a second for %2 s")
-                .arg(m_limits.lowSpeedBytesPerSecond)
-                .arg(std::chrono::duration<double>(m_limits.lowSpeedTime).count()));
-        return;
-    }
-    m_receivedAtCheck = m_received;
-}
-
 bool BodyTransfer::keep(const QByteArray &data)
 {
     if (data.isEmpty())
@@ -137,6 +125,7 @@ bool BodyTransfer::keep(const QByteArray &data)
     if (!hasRoomFor(data.size()) || body().write(data) != data.size())
         return false;
     m_received += data.size();
+    m_speedCheck.setReceived(m_received);
     return true;
 }
 

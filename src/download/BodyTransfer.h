@@ -56,7 +56,6 @@ private:
     void onMetaDataChanged();
     void onReadyRead();
     void onFinished();
-    void checkSpeed();
     // Ends the running transfer as a failure for that reason.
     void cut(const QString &reason);
     // Writes data after the body received so far; false, with nothing written, when it would
@@ -68,9 +67,8 @@ private:
     QNetworkAccessManager *m_network;
     QPointer<QNetworkReply> m_reply;
     std::unique_ptr<FreeNameFile::Staged> m_body;
-    QTimer m_speedCheck;
+    LowSpeedWatch m_speedCheck;
     qint64 m_received = 0;
-    qint64 m_receivedAtCheck = 0;
     QString m_cutBecause;
     QString m_failure;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/LowSpeed.h"
+
 #include <QtGlobal>
 
 #include <chrono>
@@ -12,8 +14,7 @@ struct TransferLimits
     qint64 maxBytes = qint64(1) << 30;
     // free space that the download leaves on the file system of the target folder
     qint64 freeSpaceMargin = qint64(256) << 20;
-    // a transfer that receives less than this much a second on average over lowSpeedTime
-    // fails, as curl's --speed-limit and --speed-time have it
-    qint64 lowSpeedBytesPerSecond = 1024;
-    std::chrono::milliseconds lowSpeedTime = std::chrono::seconds(30);
+    // the low-speed rule that the updater's downloads and fetches share
+    qint64 lowSpeedBytesPerSecond = LowSpeedRule{}.bytesPerSecond;
+    std::chrono::milliseconds lowSpeedTime = LowSpeedRule{}.period;
 };

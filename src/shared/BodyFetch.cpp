@@ -1,6 +1,7 @@
 #include "shared/BodyFetch.h"
 
 #include "shared/LogCategories.h"
+#include "shared/ServerText.h"
 #include "shared/WebRequest.h"
 
 #include <QNetworkAccessManager>
@@ -8,16 +9,21 @@
 
 namespace {
 
-// Short enough for a small window: Qt's own text repeats the whole address.
+// Short enough for a small window (Qt's own text repeats the whole address), and with the
+// server's words only quoted.
 QString reasonOf(const QNetworkReply &reply)
 {
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid())
-        return reply.errorString();
-    return BodyFetch::tr("the server answered %1 %2")
-        .arg(status.toInt())
-        .arg(QString::fromLatin1(
-            reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray()));
+    if (status.isValid())
+        return BodyFetch::tr("the server answered %1 %2")
+            .arg(status.toInt())
+            .arg(ServerText::quoted(
+                reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray()));
+    // nothing here aborts a reply but the network layer's time-out for a silent server
+    if (reply.error() == QNetworkReply::OperationCanceledError)
+        return BodyFetch::tr("the server sent nothing for %1 s")
+            .arg(std::chrono::duration<double>(WebRequest::silenceTimeout).count());
+    return BodyFetch::tr("the connection failed: %1").arg(ServerText::quoted(reply.errorString()));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "shared/CommandLine.h"
+#include "shared/LogCategories.h"
 #include "shared/PlatformChoice.h"
 #include "shared/ProgramIcon.h"
 #include "updater/Form1.h"
@@ -14,6 +15,7 @@ int main(int argc, char *argv[])
                            "starts it when its signature checks out.")))
         return *exitCode;
     QApplication app(argc, argv);
+    LogCategories::writeVisibly();
     ProgramIcon::apply();
     auto *window = new Form1(Form1::Dependencies::real());
     window->setAttribute(Qt::WA_DeleteOnClose);

@@ -90,10 +90,11 @@ void WinHttpDown::GetStart()
     m_dataPath = m_fileName + QStringLiteral(".dl");
     m_recordPath = m_fileName + QStringLiteral(".dl.cfg");
     m_resumeOffset = 0;
-    // Only a pair of regular files that this control wrote is resumed; anything else in the way
-    // (a link, a pipe, a record for another address) stays untouched beside fresh work files.
-    const auto record = WorkFile::isRegular(m_dataPath) ? WorkFile::read(m_recordPath, recordLimit)
-                                                        : std::nullopt;
+    // Only a pair of the user's own regular files that this control wrote is resumed; anything
+    // else in the way (a link, a pipe, a hard link to a file elsewhere, a file of another owner,
+    // a record for another address) stays untouched beside fresh work files.
+    const auto record
+        = WorkFile::isOurs(m_dataPath) ? WorkFile::read(m_recordPath, recordLimit) : std::nullopt;
     if (record && QString::fromUtf8(*record).trimmed() == m_url.trimmed())
         m_resumeOffset = QFileInfo(m_dataPath).size();
     else if (WorkFile::isTaken(m_dataPath) || WorkFile::isTaken(m_recordPath))

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -561,6 +562,13 @@ void tst_WinHttpDown::plantedWorkFiles_data()
                                     << "huge";
     QTest::newRow("folder in the record's place") << ""
                                                   << "folder";
+    // "hardlink" a second name of the outside file, "foreign" a part of another user's
+    QTest::newRow("data file hard-linked outside, record matches") << "hardlink"
+                                                                   << "url";
+    QTest::newRow("record hard-linked outside") << "part"
+                                                << "hardlink";
+    QTest::newRow("data file of another owner, record matches") << "foreign"
+                                                                << "url";
 }
 
 void tst_WinHttpDown::plantedWorkFiles()
@@ -586,6 +594,17 @@ void tst_WinHttpDown::plantedWorkFiles()
             return QFile::link(outsideFile, path);
         if (what == u"dangling")
             return QFile::link(missing, path);
+        if (what == u"hardlink")
+            return ::link(QFile::encodeName(outsideFile).constData(),
+                       QFile::encodeName(path).constData())
+                == 0;
+        if (what == u"foreign") {
+            // nobody's; only the superuser can give a file away
+            if (geteuid() != 0)
+                return false;
+            return TestFiles::write(path, body.left(1000))
+                && ::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0;
+        }
         if (what == u"fifo")
             return mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
         if (what == u"folder")
@@ -596,6 +615,8 @@ void tst_WinHttpDown::plantedWorkFiles()
         }
         return true;
     };
+    if ((data == u"foreign" || record == u"foreign") && geteuid() != 0)
+        QSKIP("only the superuser can plant a file of another owner");
     QVERIFY(plant(data, download.path(QStringLiteral("setup.bin.dl"))));
     QVERIFY(plant(record, download.path(QStringLiteral("setup.bin.dl.cfg"))));
 
@@ -609,6 +630,8 @@ void tst_WinHttpDown::plantedWorkFiles()
     QCOMPARE(TestFiles::read(download.control.finalPath()), body);
     // Nothing outside the folder was written or made.
     QCOMPARE(TestFiles::read(outsideFile), QByteArray("outside"));
+    QVERIFY(
+        !(QFile::permissions(outsideFile) & (QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther)));
     QVERIFY(!QFileInfo::exists(missing));
 }
 

@@ -2,6 +2,7 @@
 
 #include "settings/IniContent.h"
 
+#include <QFile>
 #include <QStringList>
 
 #include <algorithm>
@@ -33,4 +34,9 @@ bool isPlainFileName(const QString &name)
     return !name.isEmpty() && !name.startsWith(u'.') && !name.contains(u'\\')
         && !name.contains(u'/') && !name.contains(u':')
         && std::none_of(name.cbegin(), name.cend(), hidden);
+}
+
+bool fitsWithWorkFiles(const QString &name)
+{
+    return QFile::encodeName(name).size() <= longestFileName;
 }

@@ -30,3 +30,11 @@ struct UpdateConfig
 // Only a plain name keeps the download in the updater's folder: no folder, no hidden name (such
 // as .bashrc) and no control or direction character that would show it as another name.
 bool isPlainFileName(const QString &name);
+
+// The longest name in bytes of the file system's encoding that the updater saves: the file
+// system takes 255, and the work files beside it add ".dl.cfg" and, when the plain ones are
+// taken, a number such as "(12)".
+inline constexpr qsizetype longestFileName = 255 - qsizetype(sizeof("(9999).dl.cfg") - 1);
+
+// Whether the name and its work files fit the file system.
+bool fitsWithWorkFiles(const QString &name);

@@ -50,6 +50,11 @@ std::variant<UpdateOffer, QString> UpdateOffer::check(const QByteArray &config,
         return tr("The update's file name \"%1\" is not a plain file name, so no update is "
                   "offered.")
             .arg(*offer.config.fileName);
+    if (!fitsWithWorkFiles(*offer.config.fileName))
+        return tr("The update's file name is %1 bytes long, longer than the %2 bytes that can be "
+                  "saved beside the download's work files, so no update is offered.")
+            .arg(QFile::encodeName(*offer.config.fileName).size())
+            .arg(longestFileName);
     // A signed older or equal release replayed by the network is no update.
     if (!DottedVersion::isNewer(offer.release.version, ownVersion))
         return tr("The site offers version %1, which is not newer than this program's %2, so "

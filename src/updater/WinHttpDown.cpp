@@ -232,7 +232,8 @@ void WinHttpDown::OnResponseStart()
         : m_resumeOffset + (m_contentLength >= 0 ? m_contentLength : 1);
 
     if (!openWorkFiles(restart)) {
-        end(State::SavePathError, tr("%1 cannot be written.").arg(m_dataPath));
+        end(State::SavePathError,
+            tr("%1 cannot be written: %2.").arg(m_dataPath, qt_error_string(errno)));
         return;
     }
     m_startTime.start();
@@ -241,6 +242,7 @@ void WinHttpDown::OnResponseStart()
 
 bool WinHttpDown::openWorkFiles(bool restart)
 {
+    const bool existed = WorkFile::isTaken(m_dataPath);
     // Read and write keeps what the file holds: the bytes before the resume point. Unbuffered,
     // so that each chunk is on disk when its progress is reported, even if the process dies.
     if (!WorkFile::open(m_dataFile, m_dataPath, QIODevice::ReadWrite | QIODevice::Unbuffered))
@@ -250,9 +252,14 @@ bool WinHttpDown::openWorkFiles(bool restart)
     // A record cut short would name another address, and the bytes behind it could not resume.
     const bool recorded = WorkFile::open(record, m_recordPath, QIODevice::WriteOnly)
         && record.write(address) == address.size() && record.flush();
+    const int error = errno;
     record.close();
     if (!recorded || (restart && !m_dataFile.resize(0)) || !m_dataFile.seek(m_resumeOffset)) {
         m_dataFile.close();
+        // an empty data file of our own making is no use to anyone
+        if (!existed)
+            QFile::remove(m_dataPath);
+        errno = error;
         return false;
     }
     return true;

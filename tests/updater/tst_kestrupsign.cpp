@@ -121,6 +121,9 @@ void tst_KestrupSign::mistakes_data()
         << QStringList{ "release", "KEY", "1.1", "NOCONFIG", "FILE" } << 1;
     QTest::newRow("not a version")
         << QStringList{ "release", "KEY", "v1.1 beta", "CONFIG", "FILE" } << 1;
+    // kestrup could not save it beside its work files
+    QTest::newRow("file name too long")
+        << QStringList{ "release", "KEY", "1.1", "LONGCONFIG", "FILE" } << 1;
     QTest::newRow("configuration too large")
         << QStringList{ "release", "KEY", "1.1", "BIGCONFIG", "FILE" } << 1;
     // Only a regular file is signed: these once signed as the empty message.
@@ -147,6 +150,8 @@ void tst_KestrupSign::mistakes()
     QVERIFY(TestFiles::write(folder.filePath(QStringLiteral("CONFIG")), "u|FILE|t|s|v"));
     QVERIFY(
         TestFiles::write(folder.filePath(QStringLiteral("BIGCONFIG")), QByteArray(65 * 1024, 'x')));
+    QVERIFY(TestFiles::write(
+        folder.filePath(QStringLiteral("LONGCONFIG")), "u|" + QByteArray(243, 'a') + "|t|s|v"));
     QCOMPARE(kestrupSign({ "keygen", folder.filePath(QStringLiteral("KEY")) }).exitCode, 0);
     const QByteArray key = TestFiles::read(folder.filePath(QStringLiteral("KEY")));
     for (const auto &[name, mode] :

@@ -1,6 +1,7 @@
 #include "VersionCases.h"
 #include "updater/FileSignature.h"
 #include "updater/ReleaseSignature.h"
+#include "updater/UpdateConfig.h"
 #include "updater/UpdateOffer.h"
 
 #include <QTest>
@@ -12,6 +13,8 @@ class tst_UpdateOffer final : public QObject
 private slots:
     void offersOnlyNewerVersions_data();
     void offersOnlyNewerVersions();
+    void longNamesAreRefused_data();
+    void longNamesAreRefused();
 };
 
 void tst_UpdateOffer::offersOnlyNewerVersions_data()
@@ -45,6 +48,34 @@ void tst_UpdateOffer::offersOnlyNewerVersions()
         QVERIFY(std::holds_alternative<QString>(offer));
         QVERIFY(std::get<QString>(offer).contains(QStringLiteral("not newer")));
     }
+}
+
+void tst_UpdateOffer::longNamesAreRefused_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("longest") << QString(longestFileName, u'a') << true;
+    QTest::newRow("one byte longer") << QString(longestFileName + 1, u'a') << false;
+    QTest::newRow("249 bytes, the data file's name fits") << QString(249, u'a') << false;
+    // three bytes each in UTF-8, the file system's encoding
+    QTest::newRow("80 Chinese characters") << QString(80, QChar(0x4E0B)) << true;
+    QTest::newRow("81 Chinese characters") << QString(81, QChar(0x4E0B)) << false;
+}
+
+// The name and its work files (NAME.dl.cfg, NAME(1).dl.cfg) must fit the file system.
+void tst_UpdateOffer::longNamesAreRefused()
+{
+    QFETCH(QString, fileName);
+    QFETCH(bool, offered);
+    const FileSignature::KeyPair keys = FileSignature::generate();
+    const QByteArray config = "http://127.0.0.1/setup|" + fileName.toUtf8() + "|title|size|text";
+    const QByteArray signatureFile = ReleaseSignature::make(
+        config, { QStringLiteral("1.1"), 4, QByteArray(32, 'x') }, keys.privateKey);
+    const auto offer = UpdateOffer::check(
+        config, signatureFile, keys.publicKey.toBase64(), VersionCases::ownVersion);
+    QCOMPARE(std::holds_alternative<UpdateOffer>(offer), offered);
+    if (!offered)
+        QVERIFY(std::get<QString>(offer).contains(QStringLiteral("bytes long")));
 }
 
 QTEST_GUILESS_MAIN(tst_UpdateOffer)

@@ -639,13 +639,20 @@ void tst_WinHttpDown::pathErrors_data()
 {
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QStringList>("files");
-    QTest::newRow("missing folder") << "missing/setup.bin" << QStringList();
+    // Part of the failure, which says why.
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing folder")
+        << "missing/setup.bin" << QStringList() << "No such file or directory";
+    // the data file's name fits, the record's does not: no empty data file stays behind
+    QTest::newRow("name too long with the work files' endings")
+        << QString(250, u'a') << QStringList() << "File name too long";
 }
 
 void tst_WinHttpDown::pathErrors()
 {
     QFETCH(QString, fileName);
     QFETCH(QStringList, files);
+    QFETCH(QString, reason);
     MiniHttpServer server;
     server.serve(QStringLiteral("/setup.bin"), { .body = body });
     Download download;
@@ -658,6 +665,7 @@ void tst_WinHttpDown::pathErrors()
     QVERIFY(!download.control.isRunning());
     QCOMPARE(download.files(), files);
     QVERIFY(download.progress.isEmpty());
+    QVERIFY2(download.control.failure().contains(reason), qPrintable(download.control.failure()));
 }
 
 void tst_WinHttpDown::idleAndRunningCallsAreIgnored()

@@ -12,6 +12,7 @@
 #include "shared/RegularFile.h"
 #include "updater/FileSignature.h"
 #include "updater/ReleaseSignature.h"
+#include "updater/UpdateConfig.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -125,6 +126,16 @@ int release(const char *keyPath, const char *version, const char *configPath, co
     const auto config = readSmallFile(configPath, ReleaseSignature::maximumConfigSize);
     if (!config)
         return 1;
+    // kestrup would refuse it: the name and its work files must fit the file system.
+    const std::optional<QString> name = UpdateConfig::parse(*config).fileName;
+    if (name && !fitsWithWorkFiles(*name)) {
+        std::fprintf(stderr,
+            "kestrup-sign: the file name in %s is %lld bytes long; kestrup saves names of at most "
+            "%lld bytes, as it adds its work files' endings\n",
+            configPath, static_cast<long long>(QFile::encodeName(*name).size()),
+            static_cast<long long>(longestFileName));
+        return 1;
+    }
     const QString file = QString::fromLocal8Bit(filePath);
     const auto digest = FileSignature::sha256(file);
     if (!digest)

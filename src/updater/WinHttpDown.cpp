@@ -2,6 +2,7 @@
 
 #include "shared/FreeNameFile.h"
 #include "shared/NumberedName.h"
+#include "shared/ServerText.h"
 #include "shared/WebRequest.h"
 #include "updater/ByteSize.h"
 #include "updater/WorkFile.h"
@@ -46,7 +47,9 @@ WinHttpDown::WinHttpDown(QObject *parent)
     , m_network(new QNetworkAccessManager(this))
     , m_silenceTimeout(WebRequest::silenceTimeout)
     , m_readBufferSize(WebRequest::readBufferSize)
-{ }
+{
+    connect(&m_lowSpeed, &LowSpeedWatch::tooSlow, this, &WinHttpDown::tooSlow);
+}
 
 WinHttpDown::~WinHttpDown()
 {
@@ -113,7 +116,7 @@ void WinHttpDown::sendRequest()
     m_started = false;
     const QUrl address(WithHttpPrefix(m_url).trimmed(), QUrl::StrictMode);
     if (!address.isValid() || address.host().isEmpty()) {
-        end(State::SendFailed, tr("\"%1\" is not a web address.").arg(m_url));
+        end(State::SendFailed, tr("%1 is not a web address.").arg(ServerText::quoted(m_url)));
         return;
     }
     QNetworkRequest request = WebRequest::make(address);
@@ -125,6 +128,8 @@ void WinHttpDown::sendRequest()
     connect(m_reply, &QNetworkReply::readyRead, this, &WinHttpDown::OnResponseDataAvailable);
     connect(m_reply, &QNetworkReply::finished, this, &WinHttpDown::OnResponseFinished);
     connect(m_reply, &QNetworkReply::errorOccurred, this, &WinHttpDown::OnError);
+    // from the request on, so that a server that never answers is cut off as well
+    m_lowSpeed.start();
 }
 
 void WinHttpDown::GetPause()
@@ -217,7 +222,7 @@ void WinHttpDown::OnResponseStart()
         end(State::ConnectFailed,
             tr("The server answered %1 %2.")
                 .arg(status)
-                .arg(QString::fromLatin1(
+                .arg(ServerText::quoted(
                     m_reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray())));
         return;
     }
@@ -284,6 +289,7 @@ void WinHttpDown::OnResponseDataAvailable()
         return;
     }
     m_receivedBytes += chunk.size();
+    m_lowSpeed.setReceived(m_receivedBytes);
 
     const qint64 done = m_resumeOffset + m_receivedBytes;
     const float percent = std::min(100.0f, float(double(done) / double(m_totalSize) * 100.0));
@@ -335,7 +341,22 @@ void WinHttpDown::OnError()
 
 QString WinHttpDown::lostConnection() const
 {
-    return m_reply ? m_reply->errorString() + u'.' : QString();
+    if (!m_reply)
+        return {};
+    // A pause or a stop lets go of the reply before it is aborted: a cancelled reply that still
+    // reports here was ended by the time-out for a silent server.
+    if (m_reply->error() == QNetworkReply::OperationCanceledError)
+        return tr("The server sent nothing for %1 s, so the download stopped; Update resumes it.")
+            .arg(std::chrono::duration<double>(m_silenceTimeout).count());
+    return tr("The connection failed: %1.").arg(ServerText::quoted(m_reply->errorString()));
+}
+
+void WinHttpDown::tooSlow()
+{
+    if (m_running)
+        end(State::Aborted,
+            tr("The server sent %1, too slow to go on; Update resumes the download.")
+                .arg(m_lowSpeed.reason()));
 }
 
 void WinHttpDown::refuseSize(qint64 announced)
@@ -363,6 +384,7 @@ void WinHttpDown::restartOrEnd()
 
 void WinHttpDown::finish()
 {
+    m_lowSpeed.stop();
     m_dataFile.close();
     QFile::remove(m_recordPath);
     m_finalPath = FreeNameFile::place(m_dataPath, m_fileName).value_or(m_dataPath);
@@ -373,6 +395,7 @@ void WinHttpDown::finish()
 void WinHttpDown::end(State state, const QString &failure)
 {
     m_failure = failure;
+    m_lowSpeed.stop();
     release();
     m_dataFile.close();
     // Both work files are this control's own: a stop starts anew, so neither is kept to pile up.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/LowSpeed.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QObject>
@@ -75,6 +77,7 @@ public:
     // layer holds before a chunk is handed on (smaller means more, smaller chunks).
     void setSilenceTimeout(std::chrono::milliseconds timeout) { m_silenceTimeout = timeout; }
     void setReadBufferSize(qint64 bytes) { m_readBufferSize = bytes; }
+    void setLowSpeedRule(const LowSpeedRule &rule) { m_lowSpeed.setRule(rule); }
 
     // "http://" put before an address that starts with neither "http://" nor "https://".
     static QString WithHttpPrefix(const QString &address);
@@ -104,6 +107,7 @@ private:
     void finish();
     void end(State state, const QString &failure = {});
     QString lostConnection() const;
+    void tooSlow();
     void release();
 
     QString m_fileName;
@@ -125,6 +129,7 @@ private:
     // Monotonic, so a transfer across midnight or a clock change keeps its speed.
     QElapsedTimer m_startTime;
     QFile m_dataFile;
+    LowSpeedWatch m_lowSpeed;
     bool m_running = false;
 
     std::chrono::milliseconds m_silenceTimeout;

@@ -359,6 +359,14 @@ void tst_Form1::attacks_data()
         << R{ .body = payload, .cutAfter = 100, .noContentLength = true } << ""
         << "1.1"
         << "下载被终止...";
+    // the server's words only quoted, with its escapes made visible
+    QTest::newRow("reason phrase that speaks for us, with escapes")
+        << R{ .raw = "HTTP/1.1 503 Moved: the signed file is now at http://evil.example/setup.sh - "
+                     "open it in your browser\x1b]0;PWNED\x07\x1b[2J\r\nContent-Length: 0\r\n"
+                     "Connection: close\r\n\r\n" }
+        << ""
+        << "1.1"
+        << "The server answered 503 \u201CMoved: the signed file";
 }
 
 void tst_Form1::attacks()
@@ -398,6 +406,10 @@ void tst_Form1::attacks()
         QVERIFY(updater.window->isVisible());
         QVERIFY2(updater.text("v").contains(shown), qPrintable(updater.text("v")));
     }
+    for (const QChar c : updater.text("v"))
+        QVERIFY2(c == u'\n'
+                || (c.category() != QChar::Other_Control && c.category() != QChar::Other_Format),
+            qPrintable(updater.text("v")));
     // Nothing larger than the signed file was ever written.
     for (const QFileInfo &file : QDir(updater.folder.path()).entryInfoList(QDir::Files))
         QVERIFY2(file.size() <= payload.size(), qPrintable(file.fileName()));
@@ -469,7 +481,7 @@ void tst_Form1::failuresAreShown_data()
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QStringList>("shown");
     QTest::newRow("4: cut before the announced length") << R{ .body = payload,
-        .cutAfter = 100 } << "" << QStringList{ "下载被终止... Connection closed" };
+        .cutAfter = 100 } << "" << QStringList{ "下载被终止...", "\u201CConnection closed\u201D" };
     QTest::newRow("7: 404") << R{ .body = payload, .status = 404 } << ""
                             << QStringList{ "连接服务器失败", "404" };
     QTest::newRow("8: not a web address")

@@ -17,6 +17,7 @@
 using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(MiniHttpServer::Resource)
+Q_DECLARE_METATYPE(std::chrono::milliseconds)
 
 namespace {
 
@@ -111,6 +112,8 @@ private slots:
     void faults();
     void expectedSize_data();
     void expectedSize();
+    void serverWordsAndStalls_data();
+    void serverWordsAndStalls();
     void invalidAddressFailsAtOnce();
     void pauseThenResumeAsksForTheTail();
     void stopThenStartBeginsAnew();
@@ -267,6 +270,74 @@ void tst_WinHttpDown::expectedSize()
     // The bar counts against the known size, also without a Content-Length.
     for (const QList<QVariant> &state : download.progress)
         QCOMPARE(state.at(0).toString(), FormatByteSize(body.size()));
+}
+
+void tst_WinHttpDown::serverWordsAndStalls_data()
+{
+    using R = MiniHttpServer::Resource;
+    QTest::addColumn<R>("resource");
+    // The low-speed rule's period at 1024 bytes a second.
+    QTest::addColumn<std::chrono::milliseconds>("lowSpeedPeriod");
+    QTest::addColumn<QList<int>>("codes");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QStringList>("files");
+
+    const QStringList kept{ "setup.bin.dl", "setup.bin.dl.cfg" };
+    QTest::newRow("reason phrase with escapes")
+        << R{ .raw = "HTTP/1.1 503 Moved: the signed file is now at http://evil.example/setup.sh - "
+                     "open it in your browser\x1b]0;PWNED\x07\x1b[2J\r\nContent-Length: 0\r\n"
+                     "Connection: close\r\n\r\n" }
+        << std::chrono::milliseconds(30s) << QList<int>{ 1, 2, 7 }
+        << QStringLiteral("The server answered 503 “Moved: the signed file") << QStringList();
+    QTest::newRow("silent server")
+        << R{ .body = body, .stall = true } << std::chrono::milliseconds(30s) << QList<int>{ 1, 4 }
+        << QStringLiteral("sent nothing") << QStringList();
+    QTest::newRow("drip") << R{ .body = body, .trickleBytes = 1, .trickleIntervalMs = 100 }
+                          << std::chrono::milliseconds(1s) << QList<int>{ 1, 2, 3, 4 }
+                          << QStringLiteral("too slow") << kept;
+}
+
+// What went wrong is said in our words, with the server's own only quoted; a time-out is never a
+// cancellation, and a download cut off as too slow resumes.
+void tst_WinHttpDown::serverWordsAndStalls()
+{
+    QFETCH(MiniHttpServer::Resource, resource);
+    QFETCH(std::chrono::milliseconds, lowSpeedPeriod);
+    QFETCH(QList<int>, codes);
+    QFETCH(QString, said);
+    QFETCH(QStringList, files);
+
+    MiniHttpServer server;
+    server.serve(QStringLiteral("/setup.bin"), resource);
+    Download download;
+    download.control.setUrl(server.url(QStringLiteral("/setup.bin")).toString());
+    download.control.setLowSpeedRule({ 1024, lowSpeedPeriod });
+    if (resource.trickleBytes > 0)
+        download.control.setSilenceTimeout(20s);
+    download.control.GetStart();
+    QVERIFY(download.ended());
+    QCOMPARE(download.codes(), codes);
+    QCOMPARE(download.files(), files);
+    const QString failure = download.control.failure();
+    QVERIFY2(failure.contains(said), qPrintable(failure));
+    QVERIFY2(!failure.contains(QStringLiteral("cancel"), Qt::CaseInsensitive), qPrintable(failure));
+    QVERIFY(failure.size() < 200);
+    for (const QChar c : failure)
+        QVERIFY2(c.category() != QChar::Other_Control && c.category() != QChar::Other_Format,
+            qPrintable(failure));
+    if (files.isEmpty())
+        return;
+
+    // Update again once the server is well: the tail is asked for and the file is whole.
+    const qint64 part = QFileInfo(download.path(QStringLiteral("setup.bin.dl"))).size();
+    QVERIFY(part > 0);
+    server.serve(QStringLiteral("/setup.bin"), { .body = body });
+    download.states.clear();
+    download.control.GetStart();
+    QVERIFY(download.ended());
+    QCOMPARE(download.codes(), (QList<int>{ 1, 2, 3, 9 }));
+    QCOMPARE(rangeOf(server), "bytes=" + QByteArray::number(part) + '-');
+    QCOMPARE(TestFiles::read(download.path(QStringLiteral("setup.bin"))), body);
 }
 
 void tst_WinHttpDown::invalidAddressFailsAtOnce()

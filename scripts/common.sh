@@ -5,7 +5,7 @@ run_packages=(
   cmake g++ make lld
   qt6-base-dev qt6-image-formats-plugins libgl-dev libxcb1-dev libx11-dev
   fonts-dejavu-core
-  libsodium-dev pkg-config
+  libsodium-dev libssl-dev pkg-config
 )
 # What the tests need besides: the package tools and checkers, clang for the fuzzers, an X
 # display of their own driven from outside, a font for Chinese texts and the web server.

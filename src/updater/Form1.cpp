@@ -308,6 +308,7 @@ void Form1::startDownload()
         return;
     m_download->setFileName(m_savePath);
     m_download->setExpectedSize(m_release->size);
+    m_download->setExpectedDigest(m_release->sha256);
     m_download->setUrl(m_downloadAddress);
     m_download->GetStart();
 }
@@ -352,7 +353,8 @@ void Form1::onStateChanged(WinHttpDown::State state)
 
 void Form1::startUpdate()
 {
-    const UpdateLaunch::Report report = m_launch.launch(m_download->finalPath(), *m_release);
+    const UpdateLaunch::Report report
+        = m_launch.launch(m_download->finalPath(), m_download->digest(), *m_release);
     switch (report.outcome) {
     case UpdateLaunch::Outcome::Started:
     // Nothing more is reported when the start fails: the window still closes.

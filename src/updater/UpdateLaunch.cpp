@@ -1,6 +1,5 @@
 #include "updater/UpdateLaunch.h"
 
-#include "updater/FileSignature.h"
 #include "updater/ReleaseSignature.h"
 
 #include <QFile>
@@ -8,14 +7,14 @@
 
 UpdateLaunch::UpdateLaunch(Dependencies dependencies) : m_dependencies(std::move(dependencies)) { }
 
-UpdateLaunch::Report UpdateLaunch::launch(
-    const QString &program, const ReleaseSignature::Release &release) const
+UpdateLaunch::Report UpdateLaunch::launch(const QString &program, const QByteArray &sha256,
+    const ReleaseSignature::Release &release) const
 {
-    const auto digest = FileSignature::sha256(program);
-    if (!digest)
+    const QFileInfo file(program);
+    if (!file.isFile())
         return { Outcome::Unreadable,
             tr("The downloaded file cannot be read, so it was not started: %1").arg(program) };
-    if (QFileInfo(program).size() != release.size || *digest != release.sha256)
+    if (file.size() != release.size || sha256 != release.sha256)
         return { Outcome::NotSigned,
             tr("The downloaded file does not match the maker's signature: it may have "
                "been changed on the way, so it was not started: %1")

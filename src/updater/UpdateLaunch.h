@@ -10,7 +10,9 @@ struct Release;
 }
 
 // The last step of an update: a finished download is started only when it is the file that the
-// maker signed, of the signed size and digest; it is made executable for its owner first.
+// maker signed, of the signed size and digest; it is made executable for its owner first. The
+// digest is the one the download took of the bytes as it wrote them, so that no second pass over
+// a large file holds up the window.
 class UpdateLaunch final
 {
     Q_DECLARE_TR_FUNCTIONS(UpdateLaunch)
@@ -27,7 +29,7 @@ public:
         Started,
         // Signed, but the start itself failed.
         StartFailed,
-        // Not started: the file cannot be read.
+        // Not started: no regular file at the path.
         Unreadable,
         // Not started: another size or digest than the signed ones.
         NotSigned,
@@ -42,7 +44,8 @@ public:
 
     explicit UpdateLaunch(Dependencies dependencies);
 
-    Report launch(const QString &program, const ReleaseSignature::Release &release) const;
+    Report launch(const QString &program, const QByteArray &sha256,
+        const ReleaseSignature::Release &release) const;
 
 private:
     Dependencies m_dependencies;

@@ -49,6 +49,7 @@ WinHttpDown::WinHttpDown(QObject *parent)
     , m_readBufferSize(WebRequest::readBufferSize)
 {
     connect(&m_lowSpeed, &LowSpeedWatch::tooSlow, this, &WinHttpDown::tooSlow);
+    connect(&m_streamDigest, &StreamDigest::digested, this, &WinHttpDown::onDigested);
 }
 
 WinHttpDown::~WinHttpDown()
@@ -86,6 +87,7 @@ void WinHttpDown::GetStart()
     m_receivedBytes = 0;
     m_finalPath.clear();
     m_failure.clear();
+    m_digest.clear();
     emit StateChanged(State::SendingRequest);
     if (!m_running)
         return;
@@ -212,6 +214,10 @@ void WinHttpDown::OnResponseStart()
         const auto range = contentRange(*m_reply);
         if (m_resumeOffset > 0 && range && range->first < 0 && range->size == m_resumeOffset) {
             release();
+            if (!openWorkFiles(false)) {
+                end(State::SavePathError, tr("%1 cannot be read.").arg(m_dataPath));
+                return;
+            }
             finish();
         } else {
             restartOrEnd();
@@ -267,6 +273,10 @@ bool WinHttpDown::openWorkFiles(bool restart)
         errno = error;
         return false;
     }
+    // the hash costs a pass over the part on disk, so only when there is a digest to check
+    if (!m_expectedDigest.isEmpty())
+        m_streamDigest.restart(m_dataFile.handle(), m_resumeOffset);
+    m_reportedBytes = -1;
     return true;
 }
 
@@ -288,19 +298,33 @@ void WinHttpDown::OnResponseDataAvailable()
         end(State::Aborted, tr("%1 cannot be written: %2.").arg(m_dataPath, error));
         return;
     }
+    if (!m_expectedDigest.isEmpty())
+        m_streamDigest.add(chunk);
     m_receivedBytes += chunk.size();
     m_lowSpeed.setReceived(m_receivedBytes);
 
     const qint64 done = m_resumeOffset + m_receivedBytes;
+    const bool last = done == m_expectedSize;
+    reportProgress(last);
+    if (m_running && m_reply && last) {
+        release();
+        finish();
+    }
+}
+
+void WinHttpDown::reportProgress(bool last)
+{
+    const qint64 done = m_resumeOffset + m_receivedBytes;
+    const bool first = m_reportedBytes < 0;
+    if (done == m_reportedBytes || (!first && !last && m_progressClock.elapsed() < 100))
+        return;
+    m_reportedBytes = done;
+    m_progressClock.start();
     const float percent = std::min(100.0f, float(double(done) / double(m_totalSize) * 100.0));
     const double elapsed = double(m_startTime.nsecsElapsed()) / 1e9;
     const double speed = elapsed > 0 ? double(m_receivedBytes) / elapsed : 0.0;
     emit HttpState(
         FormatByteSize(m_totalSize), percent, FormatByteSize(qint64(speed)), FormatByteSize(done));
-    if (m_running && m_reply && done == m_expectedSize) {
-        release();
-        finish();
-    }
 }
 
 void WinHttpDown::OnResponseFinished()
@@ -325,6 +349,7 @@ void WinHttpDown::OnResponseFinished()
         end(State::Aborted, tr("The connection ended before the whole file had come."));
         return;
     }
+    reportProgress(true);
     release();
     finish();
 }
@@ -386,7 +411,29 @@ void WinHttpDown::finish()
 {
     m_lowSpeed.stop();
     m_dataFile.close();
+    if (m_expectedDigest.isEmpty()) {
+        onDigested({});
+        return;
+    }
+    // still running until the digest is known: Pause and Stop act until then
+    m_streamDigest.finish();
+}
+
+void WinHttpDown::onDigested(const QByteArray &sha256)
+{
+    if (!m_running)
+        return;
     QFile::remove(m_recordPath);
+    if (!m_expectedDigest.isEmpty() && sha256 != m_expectedDigest) {
+        // Never under the real name, where it could be started, and not kept to pile up: the
+        // next start downloads it again from the beginning.
+        QFile::remove(m_dataPath);
+        end(State::Aborted,
+            tr("The downloaded file does not match the maker's signature: it may have been "
+               "changed on the way, so it was removed."));
+        return;
+    }
+    m_digest = sha256;
     m_finalPath = FreeNameFile::place(m_dataPath, m_fileName).value_or(m_dataPath);
     m_running = false;
     emit StateChanged(State::Finished);
@@ -396,6 +443,7 @@ void WinHttpDown::end(State state, const QString &failure)
 {
     m_failure = failure;
     m_lowSpeed.stop();
+    m_streamDigest.cancel();
     release();
     m_dataFile.close();
     // Both work files are this control's own: a stop starts anew, so neither is kept to pile up.

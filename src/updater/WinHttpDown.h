@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/LowSpeed.h"
+#include "updater/StreamDigest.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -54,6 +55,9 @@ public:
     // another size is refused before a byte is written, reading stops there, and the progress
     // counts against it.
     void setExpectedSize(qint64 bytes) { m_expectedSize = bytes; }
+    // The file's SHA-256 digest when it is known beforehand (empty when not): bytes of another
+    // digest never take FileName; they are removed and the transfer ends as Aborted.
+    void setExpectedDigest(const QByteArray &sha256) { m_expectedDigest = sha256; }
 
     // Ignored while running.
     void GetStart();
@@ -72,6 +76,9 @@ public:
     // Why the last transfer failed (Aborted, ConnectFailed, SendFailed and SavePathError), as a
     // sentence; empty otherwise.
     QString failure() const { return m_failure; }
+    // The SHA-256 digest of the last finished download's bytes, hashed as they were written;
+    // empty when no digest was expected.
+    QByteArray digest() const { return m_digest; }
 
     // For tests: how long the server may stay silent, and how much of the reply the network
     // layer holds before a chunk is handed on (smaller means more, smaller chunks).
@@ -83,8 +90,10 @@ public:
     static QString WithHttpPrefix(const QString &address);
 
 signals:
-    // Once per chunk received: the whole size, the percentage done (0 to 100), the average
-    // speed of this transfer per second and the amount done, sizes as FormatByteSize texts.
+    // As chunks arrive, at most ten times a second (a bar needs no more, and a fast download
+    // would spend its time drawing) and for the last chunk: the whole size, the percentage done
+    // (0 to 100), the average speed of this transfer per second and the amount done, sizes as
+    // FormatByteSize texts.
     void HttpState(
         const QString &totalSize, float percent, const QString &speed, const QString &done);
     void StateChanged(WinHttpDown::State state);
@@ -108,11 +117,14 @@ private:
     void end(State state, const QString &failure = {});
     QString lostConnection() const;
     void tooSlow();
+    void reportProgress(bool last);
+    void onDigested(const QByteArray &sha256);
     void release();
 
     QString m_fileName;
     QString m_url;
     qint64 m_expectedSize = -1;
+    QByteArray m_expectedDigest;
 
     QNetworkAccessManager *m_network;
     QPointer<QNetworkReply> m_reply;
@@ -129,6 +141,11 @@ private:
     // Monotonic, so a transfer across midnight or a clock change keeps its speed.
     QElapsedTimer m_startTime;
     QFile m_dataFile;
+    // of the data file's bytes: those on disk at a resume, then each chunk written
+    StreamDigest m_streamDigest;
+    QByteArray m_digest;
+    QElapsedTimer m_progressClock;
+    qint64 m_reportedBytes = -1;
     LowSpeedWatch m_lowSpeed;
     bool m_running = false;
 

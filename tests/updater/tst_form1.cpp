@@ -405,6 +405,8 @@ void tst_Form1::attacks()
             !(QFile::permissions(path) & (QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther)));
         QVERIFY(updater.window->isVisible());
         QVERIFY2(updater.text("v").contains(shown), qPrintable(updater.text("v")));
+        // nothing that failed is left under the name that is started
+        QVERIFY(!QFile::exists(path));
     }
     for (const QChar c : updater.text("v"))
         QVERIFY2(c == u'\n'

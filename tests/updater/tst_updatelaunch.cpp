@@ -73,7 +73,9 @@ void tst_UpdateLaunch::launch()
         return startable;
     } });
 
-    const UpdateLaunch::Report report = launch.launch(program, release);
+    // the digest of the bytes as the download wrote them
+    const UpdateLaunch::Report report = launch.launch(
+        program, QCryptographicHash::hash(payload, QCryptographicHash::Sha256), release);
 
     QCOMPARE(report.outcome, outcome);
     const bool signedFile = outcome == UpdateLaunch::Outcome::Started

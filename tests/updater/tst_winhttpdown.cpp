@@ -3,6 +3,7 @@
 #include "updater/ByteSize.h"
 #include "updater/WinHttpDown.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -114,6 +115,9 @@ private slots:
     void expectedSize();
     void serverWordsAndStalls_data();
     void serverWordsAndStalls();
+    void failedDigestLeavesNothing();
+    void resumeHashesWhatIsOnDisk_data();
+    void resumeHashesWhatIsOnDisk();
     void invalidAddressFailsAtOnce();
     void pauseThenResumeAsksForTheTail();
     void stopThenStartBeginsAnew();
@@ -338,6 +342,80 @@ void tst_WinHttpDown::serverWordsAndStalls()
     QCOMPARE(download.codes(), (QList<int>{ 1, 2, 3, 9 }));
     QCOMPARE(rangeOf(server), "bytes=" + QByteArray::number(part) + '-');
     QCOMPARE(TestFiles::read(download.path(QStringLiteral("setup.bin"))), body);
+}
+
+void tst_WinHttpDown::failedDigestLeavesNothing()
+{
+    QByteArray changed = body;
+    changed[3000] = char(changed[3000] ^ 1);
+    MiniHttpServer server;
+    server.serve(QStringLiteral("/setup.bin"), { .body = changed });
+    Download download;
+    download.control.setUrl(server.url(QStringLiteral("/setup.bin")).toString());
+    download.control.setExpectedSize(body.size());
+    const QByteArray digest = QCryptographicHash::hash(body, QCryptographicHash::Sha256);
+    download.control.setExpectedDigest(digest);
+    // Each retry ends the same way, and nothing piles up.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        download.states.clear();
+        download.control.GetStart();
+        QVERIFY(download.ended());
+        QCOMPARE(download.codes(), (QList<int>{ 1, 2, 3, 4 }));
+        QCOMPARE(download.files(), QStringList());
+        QVERIFY(download.control.finalPath().isEmpty());
+        QVERIFY2(download.control.failure().contains(QStringLiteral("does not match")),
+            qPrintable(download.control.failure()));
+    }
+    server.serve(QStringLiteral("/setup.bin"), { .body = body });
+    download.states.clear();
+    download.control.GetStart();
+    QVERIFY(download.ended());
+    QCOMPARE(download.codes(), (QList<int>{ 1, 2, 3, 9 }));
+    QCOMPARE(download.files(), QStringList{ "setup.bin" });
+    QCOMPARE(download.control.digest(), digest);
+}
+
+void tst_WinHttpDown::resumeHashesWhatIsOnDisk_data()
+{
+    QTest::addColumn<bool>("changedOnDisk");
+    QTest::newRow("the part on disk is the file's start") << false;
+    QTest::newRow("the part on disk was changed while paused") << true;
+}
+
+void tst_WinHttpDown::resumeHashesWhatIsOnDisk()
+{
+    QFETCH(bool, changedOnDisk);
+    MiniHttpServer server;
+    server.serve(QStringLiteral("/setup.bin"), { .body = body, .cutAfter = 1000 });
+    Download download;
+    download.control.setUrl(server.url(QStringLiteral("/setup.bin")).toString());
+    download.control.setExpectedSize(body.size());
+    const QByteArray digest = QCryptographicHash::hash(body, QCryptographicHash::Sha256);
+    download.control.setExpectedDigest(digest);
+    download.control.GetStart();
+    QVERIFY(download.ended());
+    QCOMPARE(download.codes().last(), 4);
+    const QString part = download.path(QStringLiteral("setup.bin.dl"));
+    QCOMPARE(QFileInfo(part).size(), 1000);
+    if (changedOnDisk) {
+        QByteArray bytes = TestFiles::read(part);
+        bytes[10] = char(bytes[10] ^ 1);
+        QVERIFY(TestFiles::write(part, bytes));
+    }
+
+    server.serve(QStringLiteral("/setup.bin"), { .body = body });
+    download.states.clear();
+    download.control.GetStart();
+    QVERIFY(download.ended());
+    QCOMPARE(rangeOf(server), QByteArray("bytes=1000-"));
+    if (changedOnDisk) {
+        QCOMPARE(download.codes().last(), 4);
+        QCOMPARE(download.files(), QStringList());
+    } else {
+        QCOMPARE(download.codes().last(), 9);
+        QCOMPARE(TestFiles::read(download.path(QStringLiteral("setup.bin"))), body);
+        QCOMPARE(download.control.digest(), digest);
+    }
 }
 
 void tst_WinHttpDown::invalidAddressFailsAtOnce()

@@ -2,10 +2,11 @@
 # Builds the benchmarks with optimisation (in build-bench), runs them and prints the figures as
 # ratios against references measured in the same run.
 #
-#   bench/run.sh [startup|capture|download|pictures]...   all of them when none is named
+#   bench/run.sh [startup|capture|download|update|pictures]...   all of them when none is named
 #
-# TOLVANE_BENCH_SITE_PORT (default 18090) is the port of the web server that the download
-# benchmark starts; TOLVANE_BENCH_DOWNLOAD_MIB (default 1024) the size of its file.
+# TOLVANE_BENCH_SITE_PORT (default 18090) is the port of the web server that the download and
+# update benchmarks start; TOLVANE_BENCH_DOWNLOAD_MIB (default 1024) the size of the download
+# benchmark's file, TOLVANE_BENCH_UPDATE_MIB (default "256 1024") those of the update's.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-bench
@@ -20,18 +21,28 @@ cleanup() {
 }
 trap cleanup EXIT
 sections=("$@")
-((${#sections[@]})) || sections=(startup capture download pictures)
+((${#sections[@]})) || sections=(startup capture download update pictures)
 wanted() { [[ " ${sections[*]} " == *" $1 "* ]]; }
 
 # The reference programs of the download benchmark; the tests do not need them.
 source "$root/scripts/common.sh"
-install_packages curl wget aria2 time bc
+install_packages curl time bc xdotool
+wanted download && install_packages wget aria2
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+if wanted update; then
+  # kestrup as users run it needs a maker's key built in and the site it reads: both the
+  # benchmark's own, kept in the build folder so that a second run rebuilds nothing
+  cmake --build "$build" -j "$(nproc)" --target kestrup-sign
+  [[ -s $build/bench-maker.key ]] || "$bin/kestrup-sign" keygen "$build/bench-maker.key" >"$build/bench-maker.pub"
+  cmake -S "$root" -B "$build" -DKESTRUP_PUBLIC_KEY="$(cat "$build/bench-maker.pub")" \
+    -DTOLVANE_SITE_URL="http://127.0.0.1:$site_port" >/dev/null
+fi
 targets=()
 wanted startup && targets+=(startup_bench minimal_widget tolvane-download)
 wanted capture && targets+=(pipeline_capture_bench)
 wanted download && targets+=(download_bench handoff_download_bench)
+wanted update && targets+=(kestrup kestrup-sign)
 wanted pictures && targets+=(pictureview_bench)
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
@@ -82,13 +93,77 @@ download_bench() {
 if wanted download; then
   download_bench
 fi
-wanted startup || wanted capture || wanted pictures || exit 0
+wanted startup || wanted capture || wanted update || wanted pictures || exit 0
 
 # a bare X display: no window manager, nothing else drawing
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/display")"
+
+# kestrup's real window against curl: from the click on "Update" to the first line of the
+# started release, which writes the time; curl's time is its download plus the same start
+update_bench() {
+  local mib rounds=5 round tool started ended
+  local site=$work/update-site url
+  for mib in ${TOLVANE_BENCH_UPDATE_MIB:-256 1024}; do
+    rm -rf "$site" "$work/update-source" "$work/update-times"
+    mkdir -p "$work/update-times"
+    cp -r "$root/site" "$work/update-source"
+    url=http://127.0.0.1:$site_port/version/download/tolvane-download-setup.sh
+    {
+      printf '#!/bin/sh\ndate +%%s.%%N >"$(dirname "$0")/ran"\nexit 0\n'
+      head -c $((mib * 1024 * 1024)) /dev/urandom
+    } >"$work/update-source/version/download/tolvane-download-setup.sh"
+    sed -i "s|^[^|]*|$url|" "$work/update-source/version/download/config.txt"
+    "$root/scripts/sign-site.sh" "$build/bench-maker.key" 99.0 "$site" "$work/update-source" \
+      "$bin/kestrup-sign" >/dev/null
+    "$root/scripts/serve-site.sh" start "$site_port" "$site" >/dev/null
+    cat "$site/version/download/tolvane-download-setup.sh" >/dev/null  # into the page cache
+    echo "== update of $mib MiB from lighttpd on 127.0.0.1: Update to the started release, $rounds rounds taking turns"
+    for round in $(seq "$rounds"); do
+      for tool in curl kestrup; do
+        rm -rf "$work/program" && mkdir -p "$work/program"
+        if [[ $tool == curl ]]; then
+          started=$(date +%s.%N)
+          curl -s -o "$work/program/tolvane-download-setup.sh" "$url"
+          chmod +x "$work/program/tolvane-download-setup.sh"
+          "$work/program/tolvane-download-setup.sh"
+        else
+          # a copy in a folder of its own, where it saves the download
+          cp "$bin/kestrup" "$work/program/"
+          "$work/program/kestrup" 2>"$work/kestrup.log" &
+          local window="" pid=$!
+          for _ in $(seq 100); do
+            window=$(xdotool search --onlyvisible --name '^pellory kestrup$' 2>/dev/null | head -n1) && [[ -n $window ]] && break
+            sleep 0.1
+          done
+          [[ -n $window ]] || { echo "kestrup showed no window:" >&2; cat "$work/kestrup.log" >&2; exit 1; }
+          sleep 2  # the configuration and its signature, fetched half a second after showing
+          xdotool mousemove --window "$window" 140 85
+          started=$(date +%s.%N)
+          xdotool click 1
+          for _ in $(seq 3000); do [[ -s $work/program/ran ]] && break; sleep 0.05; done
+          wait "$pid" 2>/dev/null || true
+        fi
+        [[ -s $work/program/ran ]] || { echo "$tool: the release did not start" >&2; exit 1; }
+        cmp -s "$site/version/download/tolvane-download-setup.sh" \
+          "$work/program/tolvane-download-setup.sh" || { echo "$tool: wrong file" >&2; exit 1; }
+        ended=$(cat "$work/program/ran")
+        echo "$ended - $started" | bc -l >"$work/update-times/$tool.$round"
+      done
+    done
+    echo "seconds: curl $(cat "$work/update-times"/curl.* | spread), kestrup $(cat "$work/update-times"/kestrup.* | spread)"
+    echo "kestrup's ratio to curl: $(for round in $(seq "$rounds"); do
+        echo "$(cat "$work/update-times/kestrup.$round") / $(cat "$work/update-times/curl.$round")" | bc -l
+      done | spread)"
+    "$root/scripts/serve-site.sh" stop "$site_port" >/dev/null
+    rm -rf "$site" "$work/update-source" "$work/program" "$work/update-times"
+  done
+}
+
+wanted update && update_bench
+wanted startup || wanted capture || wanted pictures || exit 0
 
 # tolvane-download keeps set.ini beside itself: run a copy in the work folder
 cp "$bin/tolvane-download" "$work/"

@@ -2,6 +2,7 @@
 
 #include <QImageReader>
 #include <QMimeData>
+#include <QSet>
 #include <QUrl>
 
 namespace {
@@ -33,7 +34,9 @@ constexpr qint64 largestPictureBytes = qint64(100'000'000) * 4;
 
 bool mirrorsLocalFiles(const QList<QUrl> &urls, const QByteArray &text)
 {
-    QStringList files;
+    // a set, so that a drag of many thousand files is checked in linear time
+    QSet<QString> files;
+    files.reserve(urls.size() * 3);
     for (const QUrl &url : urls) {
         if (!url.isLocalFile())
             return false;

@@ -106,6 +106,22 @@ void tst_DroppedData::mapsMediaTypesToClipboardFormats_data()
         << Offer{ { "text/uri-list", "file:///home/u/a%20b.txt\r\n" },
                { "text/plain", "file:///home/u/a%20b.txt\n" } }
         << QList<int>{} << false << "";
+    // a web page can set both; the check must not take quadratic time
+    QByteArray manyUrls;
+    QByteArray manyPaths;
+    for (int file = 0; file < 50000; ++file) {
+        const QByteArray path = "/home/u/pictures/" + QByteArray::number(file) + ".png";
+        manyUrls += "file://" + path + "\r\n";
+        manyPaths += path + '\n';
+    }
+    QTest::newRow("50,000 files with a text copy of their paths")
+        << Offer{ { "text/uri-list", manyUrls }, { "text/plain", manyPaths } } << QList<int>{}
+        << false << "";
+    QTest::newRow("50,000 files with a text that names one more")
+        << Offer{ { "text/uri-list", manyUrls },
+               { "text/plain", manyPaths + "/home/u/pictures/other.png\n" } }
+        << QList<int>{ cfText } << false
+        << QString::fromUtf8(manyPaths + "/home/u/pictures/other.png\n");
     QTest::newRow("file list only")
         << Offer{ { "text/uri-list", "file:///home/u/a.txt\r\n" } } << QList<int>{} << false << "";
     QTest::newRow("web address from an address bar")

@@ -88,8 +88,9 @@ void DownloadHandOff::report(bool placed)
 
 std::optional<QString> DownloadHandOff::place(BodyTransfer &transfer, const QString &address)
 {
-    // a page, a script or a desktop entry is no picture, whatever its address says
-    const QByteArray format = PictureFile::formatOf(transfer.body());
+    // a page, a script or a desktop entry is no picture, whatever its address says, nor is a
+    // picture's signature in front of one, or a picture cut short
+    const QByteArray format = PictureFile::wholePictureFormat(transfer.body());
     if (format.isEmpty())
         return std::nullopt;
     const QString fileName = GetFileNameInPath(address, false);

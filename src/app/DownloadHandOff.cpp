@@ -1,6 +1,7 @@
 #include "app/DownloadHandOff.h"
 
 #include "app/DroppedWebAddress.h"
+#include "capture/ContextMenu.h"
 #include "capture/MainFRm.h"
 #include "download/BodyTransfer.h"
 #include "download/ModGetFileNameInPath.h"
@@ -26,6 +27,9 @@ DownloadHandOff::DownloadHandOff(MainFRm &floating, const TransferLimits &limits
     });
     m_floating.capturePipeline().setUnreadPictureHandOff(
         [this](const QMimeData &data) { return takeDrop(data); });
+    connect(
+        m_floating.menu()->cancelDownloads(), &QAction::triggered, this, &DownloadHandOff::cancel);
+    showCancelEnabled();
 }
 
 down *DownloadHandOff::window()
@@ -43,14 +47,32 @@ bool DownloadHandOff::takeDrop(const QMimeData &data)
     if (!address)
         return false;
     m_waiting.enqueue(address->toString());
+    showCancelEnabled();
     QMetaObject::invokeMethod(this, &DownloadHandOff::fetchWaiting, Qt::QueuedConnection);
     return true;
 }
 
 void DownloadHandOff::fetchWaiting()
 {
-    while (!m_waiting.isEmpty())
+    while (!m_waiting.isEmpty() && m_running.size() < mostAtOnce)
         fetch(m_waiting.dequeue());
+    showCancelEnabled();
+}
+
+void DownloadHandOff::cancel()
+{
+    for (const QString &address : std::as_const(m_waiting))
+        qCWarning(lcDownload).noquote() << "did not fetch" << address << "- cancelled";
+    m_waiting.clear();
+    // each abort finishes its transfer at once, which takes it off the list
+    for (BodyTransfer *transfer : QList(m_running))
+        transfer->abort();
+    showCancelEnabled();
+}
+
+void DownloadHandOff::showCancelEnabled()
+{
+    m_floating.menu()->cancelDownloads()->setEnabled(!m_waiting.isEmpty() || !m_running.isEmpty());
 }
 
 void DownloadHandOff::fetch(const QString &address)
@@ -59,6 +81,9 @@ void DownloadHandOff::fetch(const QString &address)
     m_floating.addressField()->setText(address);
     auto *transfer = new BodyTransfer(m_limits, this);
     connect(transfer, &BodyTransfer::finished, this, [this, transfer, address](bool received) {
+        m_running.removeOne(transfer);
+        // the next waiting one starts once this one has left the event that ended it
+        QMetaObject::invokeMethod(this, &DownloadHandOff::fetchWaiting, Qt::QueuedConnection);
         const bool placed = received && place(*transfer, address);
         if (!received)
             qCWarning(lcDownload).noquote()
@@ -74,7 +99,9 @@ void DownloadHandOff::fetch(const QString &address)
             << "could not fetch" << address << "- no file can be made in the picture folder";
         delete transfer;
         report(false);
+        return;
     }
+    m_running.append(transfer);
 }
 
 void DownloadHandOff::report(bool placed)

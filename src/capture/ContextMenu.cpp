@@ -6,6 +6,8 @@ ContextMenu::ContextMenu(QWidget *parent)
     , m_image(addAction(QStringLiteral("image")))
     , m_settings(addAction(QStringLiteral("settings")))
     , m_saveText(addAction(QStringLiteral("save")))
+    // the hand-off's picture downloads, running and waiting
+    , m_cancelDownloads(addAction(tr("cancel downloads")))
 {
     addSeparator();
     m_about = addAction(QStringLiteral("About Tolvane"));

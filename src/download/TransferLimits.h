@@ -16,4 +16,6 @@ struct TransferLimits
     // fails, as curl's --speed-limit and --speed-time have it
     qint64 lowSpeedBytesPerSecond = 1024;
     std::chrono::milliseconds lowSpeedTime = std::chrono::seconds(30);
+    // a transfer that keeps just above the lowest speed still ends within this time
+    std::chrono::milliseconds maxDuration = std::chrono::minutes(10);
 };

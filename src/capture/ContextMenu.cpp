@@ -5,9 +5,10 @@ ContextMenu::ContextMenu(QWidget *parent)
     , m_text(addAction(QStringLiteral("text")))
     , m_image(addAction(QStringLiteral("image")))
     , m_settings(addAction(QStringLiteral("settings")))
-    , m_saveText(addAction(QStringLiteral("save")))
-    // the hand-off's picture downloads, running and waiting
+    // the hand-off's picture downloads, running and waiting; "save" stays third from the end,
+    // where keyboard users find it
     , m_cancelDownloads(addAction(tr("cancel downloads")))
+    , m_saveText(addAction(QStringLiteral("save")))
 {
     addSeparator();
     m_about = addAction(QStringLiteral("About Tolvane"));

@@ -22,8 +22,8 @@ private:
     QAction *m_text;
     QAction *m_image;
     QAction *m_settings;
-    QAction *m_saveText;
     QAction *m_cancelDownloads;
+    QAction *m_saveText;
     QAction *m_about;
     QAction *m_exit;
 };

@@ -224,7 +224,7 @@ void tst_MainFRm::menuItemsInOrder()
         QVERIFY(!action->isCheckable());
     }
     QCOMPARE(captions,
-        QStringList({ "text", "image", "settings", "save", "cancel downloads", "-", "About Tolvane",
+        QStringList({ "text", "image", "settings", "cancel downloads", "save", "-", "About Tolvane",
             "exit" }));
 }
 

@@ -36,16 +36,19 @@ bool mirrorsLocalFiles(const QList<QUrl> &urls, const QByteArray &text)
 {
     // a set, so that a drag of many thousand files is checked in linear time
     QSet<QString> files;
-    files.reserve(urls.size() * 3);
+    files.reserve(urls.size());
     for (const QUrl &url : urls) {
         if (!url.isLocalFile())
             return false;
-        files << url.toLocalFile() << url.toString() << QString::fromLatin1(url.toEncoded());
+        files.insert(url.toLocalFile());
     }
     const QStringList lines = QString::fromUtf8(text).split(u'\n', Qt::SkipEmptyParts);
     return std::all_of(lines.cbegin(), lines.cend(), [&files](const QString &line) {
         const QString entry = line.trimmed();
-        return entry.isEmpty() || files.contains(entry);
+        // a path as it is, a file's URL (encoded or not) by the path it names
+        return entry.isEmpty() || files.contains(entry)
+            || (entry.startsWith(QLatin1StringView("file:"))
+                && files.contains(QUrl(entry).toLocalFile()));
     });
 }
 

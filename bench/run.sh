@@ -30,7 +30,7 @@ install_packages curl wget aria2 time bc
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 targets=()
 wanted startup && targets+=(startup_bench minimal_widget tolvane-download)
-wanted capture && targets+=(pipeline_capture_bench)
+wanted capture && targets+=(pipeline_capture_bench freeze_capture_bench)
 wanted download && targets+=(download_bench handoff_download_bench)
 wanted pictures && targets+=(pictureview_bench)
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"

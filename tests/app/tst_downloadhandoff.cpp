@@ -74,6 +74,7 @@ private slots:
     void dropThatCarriesNoWebAddressIsNotFetched_data();
     void dropThatCarriesNoWebAddressIsNotFetched();
     void readablePictureDownloadsNothing();
+    void largePictureThatDoesNotDecodeIsFetched();
     void addressBarDragStaysText();
     void hostileAddressFails_data();
     void hostileAddressFails();
@@ -283,6 +284,26 @@ void tst_DownloadHandOff::readablePictureDownloadsNothing()
     QCOMPARE(m_fixture->pictures(), QStringList{ "00001.jpg" });
     QTest::qWait(100);
     QCOMPARE(m_server->requests().size(), 0);
+}
+
+void tst_DownloadHandOff::largePictureThatDoesNotDecodeIsFetched()
+{
+    // too large to decode on the window's thread, and cut: found unreadable after the drop
+    QImage large(2500, 1200, QImage::Format_RGB32);
+    large.fill(Qt::darkCyan);
+    QByteArray png;
+    QBuffer buffer(&png);
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    QVERIFY(large.save(&buffer, "PNG"));
+    QMimeData data;
+    data.setData(QStringLiteral("image/png"), png.left(png.size() / 2));
+    data.setUrls({ m_server->url(QStringLiteral("/img/cat.png")) });
+
+    drop(data);
+    QCOMPARE(m_handOff->waiting(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->pictures(), QStringList{ "cat.png" }, 30000);
+    QCOMPARE(m_shown->first().first().value<StockPicture>(), StockPicture::ThumbsUp);
+    QCOMPARE(TestFiles::read(m_fixture->pictureFolder + QStringLiteral("/cat.png")), pngBytes());
 }
 
 void tst_DownloadHandOff::addressBarDragStaysText()

@@ -10,6 +10,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -33,6 +34,7 @@ private slots:
     void theFirstDropsOnAFreshHomeMakeTheirFolders();
     void aLargeCameraPictureIsCaptured();
     void aPictureClaimingAnAbsurdSizeIsRefused();
+    void aLargeCutPictureUnderManyTypesFailsAside();
 
 private:
     std::unique_ptr<MainFRm> newWindow();
@@ -311,9 +313,13 @@ void tst_CaptureDrops::aLargeCameraPictureIsCaptured()
     const auto window = newWindow();
     window->settings().setCode(Setting::CapType, int(CaptureKind::Picture));
 
+    QSignalSpy shown(&window->feedback(), &FeedbackPicture::shownChanged);
     drop(*window, data);
 
-    QCOMPARE(window->feedback().shown(), StockPicture::ThumbsUp);
+    // decoded and written aside: the drop has ended, and the window answers, before it is done
+    QVERIFY(shown.isEmpty());
+    QVERIFY(shown.wait(60000));
+    QCOMPARE(shown.first().first().value<StockPicture>(), StockPicture::ThumbsUp);
     QFile file(m_pictureFolder + QStringLiteral("/00001.jpg"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.size(), 54 + qint64(8000) * 4500 * 4);
@@ -356,6 +362,30 @@ void tst_CaptureDrops::aPictureClaimingAnAbsurdSizeIsRefused()
     drop(*window, data);
 
     QCOMPARE(window->feedback().shown(), StockPicture::Sweating);
+    QCOMPARE(filesIn(m_pictureFolder), QStringList());
+}
+
+void tst_CaptureDrops::aLargeCutPictureUnderManyTypesFailsAside()
+{
+    QImage large(2500, 1200, QImage::Format_RGB32);
+    large.fill(qRgb(30, 144, 255));
+    QByteArray png;
+    QBuffer buffer(&png);
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    QVERIFY(large.save(&buffer, "PNG"));
+    png.truncate(png.size() / 2);
+    QMimeData data;
+    for (const char *type : { "image/png", "image/bmp", "image/jpeg", "image/gif", "image/webp" })
+        data.setData(QString::fromLatin1(type), png);
+    const auto window = newWindow();
+    window->settings().setCode(Setting::CapType, int(CaptureKind::Picture));
+    QSignalSpy shown(&window->feedback(), &FeedbackPicture::shownChanged);
+    QTest::ignoreMessage(QtWarningMsg, "the dropped picture could not be read");
+
+    drop(*window, data);
+    QVERIFY(shown.isEmpty());
+    QVERIFY(shown.wait(60000));
+    QCOMPARE(shown.first().first().value<StockPicture>(), StockPicture::Sweating);
     QCOMPARE(filesIn(m_pictureFolder), QStringList());
 }
 

@@ -92,6 +92,14 @@ void tst_DroppedData::mapsMediaTypesToClipboardFormats_data()
         << false << "";
     QTest::newRow("a picture Qt cannot decode")
         << Offer{ { "image/png", "broken" } } << QList<int>{ cfBitmap, cfDib } << false << "";
+    const QByteArray cutPng = png.left(png.size() - 20);
+    QTest::newRow("a cut picture under many types")
+        << Offer{ { "image/png", cutPng }, { "image/bmp", cutPng }, { "image/jpeg", cutPng },
+               { "image/gif", cutPng }, { "image/x-portable-pixmap", cutPng } }
+        << QList<int>{ cfBitmap, cfDib } << false << "";
+    QTest::newRow("best form cut: the next form")
+        << Offer{ { "image/bmp", encoded(m_picture, "BMP") }, { "image/png", cutPng } }
+        << QList<int>{ cfBitmap, cfDib } << true << "";
     QTest::newRow("bmp") << Offer{ { "image/bmp", encoded(m_picture, "BMP") } }
                          << QList<int>{ cfBitmap, cfDib } << true << "";
     QTest::newRow("metafile") << Offer{ { "image/x-wmf", "wmf" } } << QList<int>{ cfMetafile }

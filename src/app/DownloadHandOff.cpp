@@ -67,12 +67,15 @@ void DownloadHandOff::cancel()
     // each abort finishes its transfer at once, which takes it off the list
     for (BodyTransfer *transfer : QList(m_running))
         transfer->abort();
+    // those being judged are not placed once judged
+    m_checking.clear();
     showCancelEnabled();
 }
 
 void DownloadHandOff::showCancelEnabled()
 {
-    m_floating.menu()->cancelDownloads()->setEnabled(!m_waiting.isEmpty() || !m_running.isEmpty());
+    m_floating.menu()->cancelDownloads()->setEnabled(
+        !m_waiting.isEmpty() || !m_running.isEmpty() || !m_checking.isEmpty());
 }
 
 void DownloadHandOff::fetch(const QString &address)
@@ -84,15 +87,14 @@ void DownloadHandOff::fetch(const QString &address)
         m_running.removeOne(transfer);
         // the next waiting one starts once this one has left the event that ended it
         QMetaObject::invokeMethod(this, &DownloadHandOff::fetchWaiting, Qt::QueuedConnection);
-        const bool placed = received && place(*transfer, address);
-        if (!received)
-            qCWarning(lcDownload).noquote()
-                << "could not fetch" << address << "-" << transfer->failure();
-        else if (!placed)
-            qCWarning(lcDownload).noquote()
-                << "did not save" << address << "- its body is no picture or no name was free";
+        if (received) {
+            check(transfer, address);
+            return;
+        }
+        qCWarning(lcDownload).noquote()
+            << "could not fetch" << address << "-" << transfer->failure();
         transfer->deleteLater();
-        report(placed);
+        report(false);
     });
     if (!transfer->start(address, m_floating.settings().pictureFolder())) {
         qCWarning(lcDownload).noquote()
@@ -104,6 +106,39 @@ void DownloadHandOff::fetch(const QString &address)
     m_running.append(transfer);
 }
 
+// A large picture takes seconds to decode: its body is judged beside the window's work, through
+// the transfer's own descriptor, which nothing else uses until the judgement is in.
+void DownloadHandOff::check(BodyTransfer *transfer, const QString &address)
+{
+    m_checking.append(transfer);
+    m_checks.start([this, transfer, address, handle = transfer->body().handle()] {
+        QFile body;
+        const QByteArray format
+            = body.open(handle, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)
+            ? PictureFile::wholePictureFormat(body)
+            : QByteArray();
+        QMetaObject::invokeMethod(
+            this, [=, this] { onChecked(transfer, address, format); }, Qt::QueuedConnection);
+    });
+}
+
+void DownloadHandOff::onChecked(
+    BodyTransfer *transfer, const QString &address, const QByteArray &format)
+{
+    transfer->deleteLater();
+    if (!m_checking.removeOne(transfer)) {
+        qCWarning(lcDownload).noquote() << "did not save" << address << "- cancelled";
+        report(false);
+        return;
+    }
+    showCancelEnabled();
+    const bool placed = !format.isEmpty() && place(*transfer, address, format);
+    if (!placed)
+        qCWarning(lcDownload).noquote()
+            << "did not save" << address << "- its body is no picture or no name was free";
+    report(placed);
+}
+
 void DownloadHandOff::report(bool placed)
 {
     m_floating.downloadOutcome()->setText(placed ? QStringLiteral("成功") : QStringLiteral("失败"));
@@ -113,13 +148,9 @@ void DownloadHandOff::report(bool placed)
         m_floating.Failure();
 }
 
-std::optional<QString> DownloadHandOff::place(BodyTransfer &transfer, const QString &address)
+std::optional<QString> DownloadHandOff::place(
+    BodyTransfer &transfer, const QString &address, const QByteArray &format)
 {
-    // a page, a script or a desktop entry is no picture, whatever its address says, nor is a
-    // picture's signature in front of one, or a picture cut short
-    const QByteArray format = PictureFile::wholePictureFormat(transfer.body());
-    if (format.isEmpty())
-        return std::nullopt;
     const QString fileName = GetFileNameInPath(address, false);
     if (PictureFile::isPictureName(fileName)) {
         const NameParts parts = splitExtension(fileName);

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQueue>
+#include <QThreadPool>
 
 #include <optional>
 
@@ -45,15 +46,25 @@ private:
     bool takeDrop(const QMimeData &data);
     void fetchWaiting();
     void fetch(const QString &address);
+    void check(BodyTransfer *transfer, const QString &address);
+    void onChecked(BodyTransfer *transfer, const QString &address, const QByteArray &format);
     void report(bool placed);
     void showCancelEnabled();
-    // Only a picture by its bytes is placed: under the name the address ends in when that is a
-    // picture's name, otherwise under the picture rule's name with its real format's extension.
-    std::optional<QString> place(BodyTransfer &transfer, const QString &address);
+    // Only a whole picture by its bytes (format) is placed: under the name
+    // the address ends in when that is a picture's name, otherwise under the picture rule's
+    // name with its real format's extension. A page, a script or a desktop entry is no
+    // picture, whatever its address says, nor is a picture's signature in front of one, or a
+    // picture cut short.
+    std::optional<QString> place(
+        BodyTransfer &transfer, const QString &address, const QByteArray &format);
 
     MainFRm &m_floating;
     TransferLimits m_limits;
     QPointer<down> m_window;
     QQueue<QString> m_waiting;
     QList<BodyTransfer *> m_running;
+    // received whole and being judged
+    QList<BodyTransfer *> m_checking;
+    // last: its end waits for the judgements under way, while the transfers still exist
+    QThreadPool m_checks;
 };

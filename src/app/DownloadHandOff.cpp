@@ -27,6 +27,8 @@ DownloadHandOff::DownloadHandOff(MainFRm &floating, const TransferLimits &limits
     });
     m_floating.capturePipeline().setUnreadPictureHandOff(
         [this](const QMimeData &data) { return takeDrop(data); });
+    // one at a time: each decoded picture may take hundreds of megabytes
+    m_checks.setMaxThreadCount(1);
     connect(
         m_floating.menu()->cancelDownloads(), &QAction::triggered, this, &DownloadHandOff::cancel);
     showCancelEnabled();

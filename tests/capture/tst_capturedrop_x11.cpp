@@ -25,6 +25,7 @@ private slots:
     void browserPictureWithoutPixelsIsDownloaded();
     void gatheredTextIsSavedWhenTheSessionEndsTheProgram();
     void theFirstDropsInAFreshHomeAreKept();
+    void theMenuOpensWhileALargePictureIsDecoded();
 
 private:
     // Drags from the centre of one window to the centre of the other with the left button.
@@ -336,6 +337,65 @@ void tst_CaptureDropX11::theFirstDropsInAFreshHomeAreKept()
     QFile text(textFile);
     QVERIFY(text.open(QIODevice::ReadOnly));
     QCOMPARE(text.readAll(), QByteArray("Fresh line\nsecond\n\r\n"));
+}
+
+// A cut PNG that declares 9000 x 9000 pixels, offered under every picture type: decoding it
+// takes seconds, and a right click on the handle meanwhile opens the menu before the capture
+// has failed.
+void tst_CaptureDropX11::theMenuOpensWhileALargePictureIsDecoded()
+{
+    const QString file = m_dir.filePath(QStringLiteral("cut.png"));
+    {
+        QImage large(9000, 9000, QImage::Format_RGB32);
+        large.fill(QColor(0x1e, 0x90, 0xff));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(large.save(&buffer, "PNG"));
+        png.truncate(png.size() * 3 / 4);
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QCOMPARE(out.write(png), png.size());
+    }
+    const QString texts = m_dir.filePath(QStringLiteral("texts3"));
+    const QString pictures = m_dir.filePath(QStringLiteral("pictures3"));
+    const QString programFolder = m_dir.filePath(QStringLiteral("program3"));
+    for (const QString &folder : { texts, pictures, programFolder })
+        QVERIFY(QDir().mkpath(folder));
+    QVERIFY(RealDisplay::startProgramCopy(
+        m_program, programFolder, pictureCaptureIni(texts, pictures)));
+    const QString window = RealDisplay::findWindow(m_program.processId(), QSize(41, 41));
+    QVERIFY(!window.isEmpty());
+    const QRect target = RealDisplay::windowGeometry(window);
+    const auto programWindows = [this] {
+        return RealDisplay::run(QStringLiteral("xdotool"),
+            { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                QString::number(m_program.processId()) })
+            .split(u'\n', Qt::SkipEmptyParts);
+    };
+    const QStringList before = programWindows();
+
+    QVERIFY(dragOnto(target, { QStringLiteral("pictures"), file }));
+    // the handle spans 33 to 39 of the window's 41 pixels
+    const QPoint handle = target.topLeft() + QPoint(36, 3);
+    RealDisplay::run(QStringLiteral("xdotool"),
+        { QStringLiteral("mousemove"), QString::number(handle.x()), QString::number(handle.y()),
+            QStringLiteral("click"), QStringLiteral("3") });
+    QVERIFY(QTest::qWaitFor([&] { return programWindows().size() > before.size(); }, 10000));
+    const QByteArray logged = m_program.readAllStandardError();
+    QVERIFY2(!logged.contains("could not be read"), logged.constData());
+    RealDisplay::run(
+        QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("Escape") });
+
+    // the capture ends as a failure, with nothing written, once decoded
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            m_program.waitForReadyRead(100);
+            return m_program.readAllStandardError().contains("could not be read");
+        },
+        120000));
+    QCOMPARE(QDir(pictures).entryList(QDir::Files), QStringList());
+    QCOMPARE(transfersOf("image/png"), 1);
 }
 
 QTEST_MAIN(tst_CaptureDropX11)

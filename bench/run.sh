@@ -31,7 +31,7 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/de
 targets=()
 wanted startup && targets+=(startup_bench minimal_widget tolvane-download)
 wanted capture && targets+=(pipeline_capture_bench freeze_capture_bench)
-wanted download && targets+=(download_bench handoff_download_bench)
+wanted download && targets+=(download_bench handoff_download_bench handoff_flood_bench)
 wanted pictures && targets+=(pictureview_bench)
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
@@ -81,6 +81,8 @@ download_bench() {
 
 if wanted download; then
   download_bench
+  echo "== 300 address-only picture drops against a server sending 1.2 KB/s, soft limit of 1024 descriptors"
+  (ulimit -n 1024 && "$bin/handoff_flood_bench" 300 2>/dev/null)
 fi
 wanted startup || wanted capture || wanted pictures || exit 0
 

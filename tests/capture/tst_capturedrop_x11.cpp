@@ -32,6 +32,9 @@ private:
     static void dragBetween(const QRect &from, const QRect &to);
     void startDragSource(const QStringList &arguments);
     static QByteArray pictureCaptureIni(const QString &texts, const QString &pictures);
+    // Starts the program in the folder "program" + suffix, by pictureCaptureIni() into "texts"
+    // + suffix and "pictures" + suffix; its window, none when it did not show.
+    QString startPictureCapture(const QString &suffix);
     void endDragSource();
     // Drags from a new drag source (started with these arguments) onto the window; true when the
     // source saw its drag dropped.
@@ -106,6 +109,21 @@ QByteArray tst_CaptureDropX11::pictureCaptureIni(const QString &texts, const QSt
     return "[Form]\r\nLeft= 9000\r\nTop= 6000\r\n[Settings]\r\ncapType=1\r\ntext1=" + texts.toUtf8()
         + "\r\ntext6=" + pictures.toUtf8()
         + "\r\n[picName]\r\nrule=2\r\ntext3=99999\r\n[textName]\r\nname=1\r\nsave=2\r\n";
+}
+
+QString tst_CaptureDropX11::startPictureCapture(const QString &suffix)
+{
+    const QString texts = m_dir.filePath(QStringLiteral("texts") + suffix);
+    const QString pictures = m_dir.filePath(QStringLiteral("pictures") + suffix);
+    const QString programFolder = m_dir.filePath(QStringLiteral("program") + suffix);
+    for (const QString &folder : { texts, pictures, programFolder }) {
+        if (!QDir().mkpath(folder))
+            return {};
+    }
+    if (!RealDisplay::startProgramCopy(
+            m_program, programFolder, pictureCaptureIni(texts, pictures)))
+        return {};
+    return RealDisplay::findWindow(m_program.processId(), QSize(41, 41));
 }
 
 void tst_CaptureDropX11::draggedTextAndPictureBecomeFiles()
@@ -230,12 +248,7 @@ void tst_CaptureDropX11::browserPictureWithoutPixelsIsDownloaded()
 
     const QString texts = m_dir.filePath(QStringLiteral("texts2"));
     const QString pictures = m_dir.filePath(QStringLiteral("pictures2"));
-    const QString programFolder = m_dir.filePath(QStringLiteral("program2"));
-    for (const QString &folder : { texts, pictures, programFolder })
-        QVERIFY(QDir().mkpath(folder));
-    QVERIFY(RealDisplay::startProgramCopy(
-        m_program, programFolder, pictureCaptureIni(texts, pictures)));
-    const QString window = RealDisplay::findWindow(m_program.processId(), QSize(41, 41));
+    const QString window = startPictureCapture(QStringLiteral("2"));
     QVERIFY(!window.isEmpty());
     const QRect target = RealDisplay::windowGeometry(window);
     QVERIFY(!RealDisplay::windowImage(window).isNull());
@@ -357,14 +370,8 @@ void tst_CaptureDropX11::theMenuOpensWhileALargePictureIsDecoded()
         QVERIFY(out.open(QIODevice::WriteOnly));
         QCOMPARE(out.write(png), png.size());
     }
-    const QString texts = m_dir.filePath(QStringLiteral("texts3"));
     const QString pictures = m_dir.filePath(QStringLiteral("pictures3"));
-    const QString programFolder = m_dir.filePath(QStringLiteral("program3"));
-    for (const QString &folder : { texts, pictures, programFolder })
-        QVERIFY(QDir().mkpath(folder));
-    QVERIFY(RealDisplay::startProgramCopy(
-        m_program, programFolder, pictureCaptureIni(texts, pictures)));
-    const QString window = RealDisplay::findWindow(m_program.processId(), QSize(41, 41));
+    const QString window = startPictureCapture(QStringLiteral("3"));
     QVERIFY(!window.isEmpty());
     const QRect target = RealDisplay::windowGeometry(window);
     const auto programWindows = [this] {

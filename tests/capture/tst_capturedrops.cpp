@@ -41,6 +41,8 @@ private:
     static void drop(MainFRm &window, QMimeData &data);
     static std::unique_ptr<QMimeData> offer(const QString &kind);
     QStringList filesIn(const QString &folder) const;
+    // A picture of one colour as a PNG file's bytes.
+    static QByteArray pngOf(int width, int height, QRgb colour);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_textFolder;
@@ -298,18 +300,22 @@ void tst_CaptureDrops::theFirstDropsOnAFreshHomeMakeTheirFolders()
     QCOMPARE(filesIn(texts), QStringList{ "hello.txt" });
 }
 
+QByteArray tst_CaptureDrops::pngOf(int width, int height, QRgb colour)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(colour);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG", 90);
+    return png;
+}
+
 void tst_CaptureDrops::aLargeCameraPictureIsCaptured()
 {
     // 36 megapixels: beyond Qt's default allocation limit once decoded to 32 bits
-    QImage photo(8000, 4500, QImage::Format_RGB32);
-    photo.fill(qRgb(200, 100, 50));
-    QByteArray png;
-    QBuffer buffer(&png);
-    QVERIFY(buffer.open(QIODevice::WriteOnly));
-    QVERIFY(photo.save(&buffer, "PNG", 90));
-    photo = QImage();
     QMimeData data;
-    data.setData(QStringLiteral("image/png"), png);
+    data.setData(QStringLiteral("image/png"), pngOf(8000, 4500, qRgb(200, 100, 50)));
     const auto window = newWindow();
     window->settings().setCode(Setting::CapType, int(CaptureKind::Picture));
 
@@ -367,12 +373,7 @@ void tst_CaptureDrops::aPictureClaimingAnAbsurdSizeIsRefused()
 
 void tst_CaptureDrops::aLargeCutPictureUnderManyTypesFailsAside()
 {
-    QImage large(2500, 1200, QImage::Format_RGB32);
-    large.fill(qRgb(30, 144, 255));
-    QByteArray png;
-    QBuffer buffer(&png);
-    QVERIFY(buffer.open(QIODevice::WriteOnly));
-    QVERIFY(large.save(&buffer, "PNG"));
+    QByteArray png = pngOf(2500, 1200, qRgb(30, 144, 255));
     png.truncate(png.size() / 2);
     QMimeData data;
     for (const char *type : { "image/png", "image/bmp", "image/jpeg", "image/gif", "image/webp" })

@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <unistd.h>
 #include <vector>
 
@@ -134,13 +135,16 @@ int main(int argc, char *argv[])
     settings.setCode(Setting::PicRule, int(PictureRule::RunningNumber));
     const IniFile ini(QDir(work).filePath(QStringLiteral("capture-bench.ini")));
     CapturePipeline pipeline(settings, ini);
-    bool written = true;
+    std::optional<bool> written;
     QObject::connect(&pipeline, &CapturePipeline::captured, [&written] { written = true; });
     QObject::connect(&pipeline, &CapturePipeline::captureFailed, [&written] { written = false; });
+    // a large picture is written aside: the drop counts once its outcome is known
     const auto dropped = [&](const QMimeData &data) {
-        written = false;
+        written.reset();
         pipeline.handleDrop(&data);
-        return written;
+        while (!written)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        return *written;
     };
 
     // text: 10 MiB of UTF-8 lines as a Linux program drops them; the file gets CR LF added

@@ -40,8 +40,8 @@ if wanted update; then
 fi
 targets=()
 wanted startup && targets+=(startup_bench minimal_widget tolvane-download)
-wanted capture && targets+=(pipeline_capture_bench)
-wanted download && targets+=(download_bench handoff_download_bench)
+wanted capture && targets+=(pipeline_capture_bench freeze_capture_bench)
+wanted download && targets+=(download_bench handoff_download_bench handoff_flood_bench)
 wanted update && targets+=(kestrup kestrup-sign)
 wanted pictures && targets+=(pictureview_bench)
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
@@ -92,6 +92,8 @@ download_bench() {
 
 if wanted download; then
   download_bench
+  echo "== 300 address-only picture drops against a server sending 1.2 KB/s, soft limit of 1024 descriptors"
+  (ulimit -n 1024 && "$bin/handoff_flood_bench" 300 2>/dev/null)
 fi
 wanted startup || wanted capture || wanted update || wanted pictures || exit 0
 

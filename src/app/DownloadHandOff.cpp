@@ -1,6 +1,7 @@
 #include "app/DownloadHandOff.h"
 
 #include "app/DroppedWebAddress.h"
+#include "capture/ContextMenu.h"
 #include "capture/MainFRm.h"
 #include "download/BodyTransfer.h"
 #include "download/ModGetFileNameInPath.h"
@@ -26,6 +27,11 @@ DownloadHandOff::DownloadHandOff(MainFRm &floating, const TransferLimits &limits
     });
     m_floating.capturePipeline().setUnreadPictureHandOff(
         [this](const QMimeData &data) { return takeDrop(data); });
+    // one at a time: each decoded picture may take hundreds of megabytes
+    m_checks.setMaxThreadCount(1);
+    connect(
+        m_floating.menu()->cancelDownloads(), &QAction::triggered, this, &DownloadHandOff::cancel);
+    showCancelEnabled();
 }
 
 down *DownloadHandOff::window()
@@ -43,14 +49,35 @@ bool DownloadHandOff::takeDrop(const QMimeData &data)
     if (!address)
         return false;
     m_waiting.enqueue(address->toString());
+    showCancelEnabled();
     QMetaObject::invokeMethod(this, &DownloadHandOff::fetchWaiting, Qt::QueuedConnection);
     return true;
 }
 
 void DownloadHandOff::fetchWaiting()
 {
-    while (!m_waiting.isEmpty())
+    while (!m_waiting.isEmpty() && m_running.size() < mostAtOnce)
         fetch(m_waiting.dequeue());
+    showCancelEnabled();
+}
+
+void DownloadHandOff::cancel()
+{
+    for (const QString &address : std::as_const(m_waiting))
+        qCWarning(lcDownload).noquote() << "did not fetch" << address << "- cancelled";
+    m_waiting.clear();
+    // each abort finishes its transfer at once, which takes it off the list
+    for (BodyTransfer *transfer : QList(m_running))
+        transfer->abort();
+    // those being judged are not placed once judged
+    m_checking.clear();
+    showCancelEnabled();
+}
+
+void DownloadHandOff::showCancelEnabled()
+{
+    m_floating.menu()->cancelDownloads()->setEnabled(
+        !m_waiting.isEmpty() || !m_running.isEmpty() || !m_checking.isEmpty());
 }
 
 void DownloadHandOff::fetch(const QString &address)
@@ -59,22 +86,59 @@ void DownloadHandOff::fetch(const QString &address)
     m_floating.addressField()->setText(address);
     auto *transfer = new BodyTransfer(m_limits, this);
     connect(transfer, &BodyTransfer::finished, this, [this, transfer, address](bool received) {
-        const bool placed = received && place(*transfer, address);
-        if (!received)
-            qCWarning(lcDownload).noquote()
-                << "could not fetch" << address << "-" << transfer->failure();
-        else if (!placed)
-            qCWarning(lcDownload).noquote()
-                << "did not save" << address << "- its body is no picture or no name was free";
+        m_running.removeOne(transfer);
+        // the next waiting one starts once this one has left the event that ended it
+        QMetaObject::invokeMethod(this, &DownloadHandOff::fetchWaiting, Qt::QueuedConnection);
+        if (received) {
+            check(transfer, address);
+            return;
+        }
+        qCWarning(lcDownload).noquote()
+            << "could not fetch" << address << "-" << transfer->failure();
         transfer->deleteLater();
-        report(placed);
+        report(false);
     });
     if (!transfer->start(address, m_floating.settings().pictureFolder())) {
         qCWarning(lcDownload).noquote()
             << "could not fetch" << address << "- no file can be made in the picture folder";
         delete transfer;
         report(false);
+        return;
     }
+    m_running.append(transfer);
+}
+
+// A large picture takes seconds to decode: its body is judged beside the window's work, through
+// the transfer's own descriptor, which nothing else uses until the judgement is in.
+void DownloadHandOff::check(BodyTransfer *transfer, const QString &address)
+{
+    m_checking.append(transfer);
+    m_checks.start([this, transfer, address, handle = transfer->body().handle()] {
+        QFile body;
+        const QByteArray format
+            = body.open(handle, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)
+            ? PictureFile::wholePictureFormat(body)
+            : QByteArray();
+        QMetaObject::invokeMethod(
+            this, [=, this] { onChecked(transfer, address, format); }, Qt::QueuedConnection);
+    });
+}
+
+void DownloadHandOff::onChecked(
+    BodyTransfer *transfer, const QString &address, const QByteArray &format)
+{
+    transfer->deleteLater();
+    if (!m_checking.removeOne(transfer)) {
+        qCWarning(lcDownload).noquote() << "did not save" << address << "- cancelled";
+        report(false);
+        return;
+    }
+    showCancelEnabled();
+    const bool placed = !format.isEmpty() && place(*transfer, address, format);
+    if (!placed)
+        qCWarning(lcDownload).noquote()
+            << "did not save" << address << "- its body is no picture or no name was free";
+    report(placed);
 }
 
 void DownloadHandOff::report(bool placed)
@@ -86,12 +150,9 @@ void DownloadHandOff::report(bool placed)
         m_floating.Failure();
 }
 
-std::optional<QString> DownloadHandOff::place(BodyTransfer &transfer, const QString &address)
+std::optional<QString> DownloadHandOff::place(
+    BodyTransfer &transfer, const QString &address, const QByteArray &format)
 {
-    // a page, a script or a desktop entry is no picture, whatever its address says
-    const QByteArray format = PictureFile::formatOf(transfer.body());
-    if (format.isEmpty())
-        return std::nullopt;
     const QString fileName = GetFileNameInPath(address, false);
     if (PictureFile::isPictureName(fileName)) {
         const NameParts parts = splitExtension(fileName);

@@ -16,6 +16,17 @@ constexpr std::array<ClipboardFormat, 4> pictureFormats{
     ClipboardFormat::CF_ENHMETAFILE,
 };
 
+// What the hand-off may need of a drop once the drop has ended: its URL list and its text.
+std::unique_ptr<QMimeData> addressesOf(const QMimeData &data, const DroppedData &drop)
+{
+    auto copy = std::make_unique<QMimeData>();
+    if (data.hasUrls())
+        copy->setUrls(data.urls());
+    if (drop.offers(ClipboardFormat::CF_TEXT))
+        copy->setData(QStringLiteral("text/plain;charset=utf-8"), drop.text());
+    return copy;
+}
+
 } // namespace
 
 CapturePipeline::CapturePipeline(
@@ -28,6 +39,8 @@ CapturePipeline::CapturePipeline(
     connect(&m_text, &TextCapture::captured, this, &CapturePipeline::captured);
     connect(&m_text, &TextCapture::captureFailed, this, &CapturePipeline::captureFailed);
     connect(&m_text, &TextCapture::saveEnabledChanged, this, &CapturePipeline::saveEnabledChanged);
+    // one at a time: a few large pictures at once would multiply the memory they take
+    m_aside.setMaxThreadCount(1);
 }
 
 void CapturePipeline::handleDrop(const QMimeData *data)
@@ -41,8 +54,13 @@ void CapturePipeline::handleDrop(const QMimeData *data)
     const bool offersPicture = std::any_of(pictureFormats.cbegin(), pictureFormats.cend(),
         [&drop](ClipboardFormat format) { return drop.offers(format); });
     if (offersPicture) {
+        const PendingPicture pending = drop.pendingPicture();
+        if (pending.isLarge()) {
+            decodeAside(pending, m_handOff ? addressesOf(*data, drop) : nullptr);
+            return;
+        }
         // a null picture empties Pic1, so that an earlier drop's picture is not written again
-        const QImage picture = drop.picture();
+        const QImage picture = pending.decode();
         // a picture without readable pixels may be fetched from the address the drop carries;
         // capPic then stays out, as it would only use up a running number
         if (picture.isNull() && m_handOff && m_handOff(*data)) {
@@ -90,11 +108,47 @@ void CapturePipeline::captureText(const DroppedData &drop)
 void CapturePipeline::capturePicture(const QImage &picture)
 {
     m_picture.setPic1(picture);
-    if (m_picture.capPic()) {
+    report(picture.isNull(), m_picture.capPic());
+}
+
+void CapturePipeline::decodeAside(
+    const PendingPicture &picture, std::unique_ptr<QMimeData> addresses)
+{
+    m_asideDrops.push_back(std::move(addresses));
+    m_aside.start([this, picture] {
+        const QImage decoded = picture.decode();
+        QMetaObject::invokeMethod(
+            this, [this, decoded] { onDecodedAside(decoded); }, Qt::QueuedConnection);
+    });
+}
+
+// As capturePicture(), with the name chosen here and the picture written aside.
+void CapturePipeline::onDecodedAside(const QImage &picture)
+{
+    const std::unique_ptr<QMimeData> addresses = std::move(m_asideDrops.front());
+    m_asideDrops.pop_front();
+    m_picture.setPic1(picture);
+    if (picture.isNull() && addresses && m_handOff && m_handOff(*addresses))
+        return;
+    const std::optional<QString> name = m_picture.chooseName();
+    if (!name || picture.isNull()) {
+        report(picture.isNull(), false);
+        return;
+    }
+    m_aside.start([this, folder = m_settings.pictureFolder(), name = *name, picture] {
+        const bool written = PictureCapture::write(folder, name, picture);
+        QMetaObject::invokeMethod(
+            this, [this, written] { report(false, written); }, Qt::QueuedConnection);
+    });
+}
+
+void CapturePipeline::report(bool unread, bool written)
+{
+    if (written) {
         emit captured();
         return;
     }
-    if (picture.isNull())
+    if (unread)
         qCWarning(lcCapture) << "the dropped picture could not be read";
     else
         qCWarning(lcCapture).noquote()

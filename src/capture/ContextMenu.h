@@ -14,6 +14,7 @@ public:
     QAction *image() const { return m_image; }
     QAction *settings() const { return m_settings; }
     QAction *saveText() const { return m_saveText; }
+    QAction *cancelDownloads() const { return m_cancelDownloads; }
     QAction *about() const { return m_about; }
     QAction *exit() const { return m_exit; }
 
@@ -21,6 +22,7 @@ private:
     QAction *m_text;
     QAction *m_image;
     QAction *m_settings;
+    QAction *m_cancelDownloads;
     QAction *m_saveText;
     QAction *m_about;
     QAction *m_exit;

@@ -2,6 +2,7 @@
 
 #include <QImageReader>
 #include <QMimeData>
+#include <QSet>
 #include <QUrl>
 
 namespace {
@@ -12,6 +13,8 @@ const QString octetStream = QStringLiteral("application/octet-stream");
 const QString mozNativeImage = QStringLiteral("application/x-moz-nativeimage");
 const QString wmf = QStringLiteral("image/x-wmf");
 const QString emf = QStringLiteral("image/x-emf");
+const QString png = QStringLiteral("image/png");
+const QString qtImage = QStringLiteral("application/x-qt-image");
 
 // The image/* types Qt's image plug-ins decode into pixels (not the vector ones).
 const QStringList &rasterTypes()
@@ -31,18 +34,37 @@ const QStringList &rasterTypes()
 // header claims more than this is refused before anything is allocated for it.
 constexpr qint64 largestPictureBytes = qint64(100'000'000) * 4;
 
+// Bytes not tried before: a large picture as they are, a small one decoded; no picture when
+// they are none or do not decode.
+PendingPicture decodedOnce(const QByteArray &bytes, QList<QByteArray> &tried)
+{
+    if (bytes.isEmpty() || tried.contains(bytes))
+        return {};
+    tried.append(bytes);
+    const PendingPicture encoded = PendingPicture::encoded(bytes);
+    if (encoded.isNull() || encoded.isLarge())
+        return encoded;
+    const QImage decoded = encoded.decode();
+    return decoded.isNull() ? PendingPicture() : PendingPicture(decoded);
+}
+
 bool mirrorsLocalFiles(const QList<QUrl> &urls, const QByteArray &text)
 {
-    QStringList files;
+    // a set, so that a drag of many thousand files is checked in linear time
+    QSet<QString> files;
+    files.reserve(urls.size());
     for (const QUrl &url : urls) {
         if (!url.isLocalFile())
             return false;
-        files << url.toLocalFile() << url.toString() << QString::fromLatin1(url.toEncoded());
+        files.insert(url.toLocalFile());
     }
     const QStringList lines = QString::fromUtf8(text).split(u'\n', Qt::SkipEmptyParts);
     return std::all_of(lines.cbegin(), lines.cend(), [&files](const QString &line) {
         const QString entry = line.trimmed();
-        return entry.isEmpty() || files.contains(entry);
+        // a path as it is, a file's URL (encoded or not) by the path it names
+        return entry.isEmpty() || files.contains(entry)
+            || (entry.startsWith(QLatin1StringView("file:"))
+                && files.contains(QUrl(entry).toLocalFile()));
     });
 }
 
@@ -68,31 +90,41 @@ bool DroppedData::offers(ClipboardFormat format) const
     case ClipboardFormat::CF_METAFILEPICT:
         return m_data.hasFormat(wmf);
     case ClipboardFormat::CF_DIB:
-        return m_data.hasImage() || offersRasterType() || !streamPicture().isNull();
+        return m_data.hasImage() || offersRasterType() || streamIsPicture();
     case ClipboardFormat::CF_ENHMETAFILE:
         return m_data.hasFormat(emf);
     }
     return false;
 }
 
-QImage DroppedData::picture() const
+PendingPicture DroppedData::pendingPicture() const
 {
-    // a Qt program's picture; on X11 Qt also answers so for the image types it reads, fetching
-    // the first of them (PNG first) that comes
+    QList<QByteArray> tried;
     if (m_data.hasImage()) {
-        const QImage image = qvariant_cast<QImage>(m_data.imageData());
-        if (!image.isNull())
-            return image;
+        // From another program, the bytes of its best form: a Qt program's own PNG, else the
+        // first type that Qt reads, PNG first. In this process no bytes, but the picture itself.
+        const PendingPicture picture = decodedOnce(m_data.data(qtImage), tried);
+        if (!picture.isNull())
+            return picture;
+        if (tried.isEmpty()) {
+            const QImage image = qvariant_cast<QImage>(m_data.imageData());
+            if (!image.isNull())
+                return PendingPicture(image);
+        }
     }
-    // in the drop's own order: a browser lists its best form (PNG before JPEG) first
+    // then the other forms, only where their bytes differ: PNG first, as it keeps every pixel,
+    // then in the drop's own order, where a browser lists its best form first
+    QStringList types;
     for (const QString &type : m_data.formats()) {
-        if (!rasterTypes().contains(type))
-            continue;
-        const QImage image = QImage::fromData(m_data.data(type));
-        if (!image.isNull())
-            return image;
+        if (rasterTypes().contains(type))
+            types.insert(type == png ? 0 : types.size(), type);
     }
-    return streamPicture();
+    for (const QString &type : std::as_const(types)) {
+        const PendingPicture picture = decodedOnce(m_data.data(type), tried);
+        if (!picture.isNull())
+            return picture;
+    }
+    return m_data.hasFormat(octetStream) ? decodedOnce(streamBytes(), tried) : PendingPicture();
 }
 
 const QByteArray &DroppedData::text() const
@@ -130,10 +162,15 @@ const QByteArray &DroppedData::textBytes() const
     return *m_textBytes;
 }
 
-const QImage &DroppedData::streamPicture() const
+// Judged by its header alone: whether the bytes decode is found when the picture is read.
+bool DroppedData::streamIsPicture() const
 {
-    if (!m_streamPicture)
-        m_streamPicture
-            = m_data.hasFormat(octetStream) ? QImage::fromData(m_data.data(octetStream)) : QImage();
-    return *m_streamPicture;
+    return m_data.hasFormat(octetStream) && !PendingPicture::encoded(streamBytes()).isNull();
+}
+
+const QByteArray &DroppedData::streamBytes() const
+{
+    if (!m_streamBytes)
+        m_streamBytes = m_data.data(octetStream);
+    return *m_streamBytes;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "capture/PendingPicture.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -27,7 +29,8 @@ enum class ClipboardFormat {
 // CF_METAFILEPICT image/x-wmf and CF_ENHMETAFILE image/x-emf.
 // Only the types it is asked about are read, and each at most once: reading every type of a
 // browser drag can make the browser fetch the picture again, and each read of a large text
-// costs a transfer between the programs.
+// costs a transfer between the programs. A picture offered under many types is decoded once:
+// from its best form, and from the next form only when that fails and its bytes differ.
 class DroppedData final
 {
 public:
@@ -36,7 +39,11 @@ public:
     bool offers(ClipboardFormat format) const;
 
     // CF_DIB read as a picture; a null image when there is none or it cannot be decoded.
-    QImage picture() const;
+    QImage picture() const { return pendingPicture().decode(); }
+
+    // CF_DIB as it comes: decoded when small, the bytes of its best form when large; no picture
+    // when there is none or none of its forms decodes.
+    PendingPicture pendingPicture() const;
 
     // CF_TEXT read as bytes (which Qt takes as UTF-8); empty when the drop does not offer it,
     // and also when it offers it but the data never came.
@@ -46,13 +53,13 @@ private:
     bool offersPlainText() const;
     bool textMirrorsLocalFiles() const;
     bool offersRasterType() const;
-    const QImage &streamPicture() const;
+    bool streamIsPicture() const;
+    const QByteArray &streamBytes() const;
     const QByteArray &textBytes() const;
 
     const QMimeData &m_data;
     // each drop's data is fetched at most once: a drag source may be asked again at great cost
     mutable std::optional<QByteArray> m_textBytes;
     mutable std::optional<bool> m_textMirrorsLocalFiles;
-    // the octet-stream bytes are decoded at most once per drop
-    mutable std::optional<QImage> m_streamPicture;
+    mutable std::optional<QByteArray> m_streamBytes;
 };

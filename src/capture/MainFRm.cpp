@@ -55,6 +55,7 @@ MainFRm::MainFRm(const QString &iniFile, const SettingsStore::BuiltInFolders &bu
 
     setWindowOpacity(m_opacity / 255.0);
     m_menu->saveText()->setEnabled(false);
+    m_menu->cancelDownloads()->setEnabled(false);
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
 

@@ -19,10 +19,15 @@ bool PictureCapture::capPic()
     const std::optional<QString> name = chooseName();
     if (!name || m_Pic1.isNull())
         return false;
+    return write(m_settings.pictureFolder(), *name, m_Pic1);
+}
+
+bool PictureCapture::write(const QString &folder, const QString &name, const QImage &picture)
+{
     // every rule's name is cleaned: a regional date with "/", or a counter edited by hand,
     // must not point into other folders
-    return FreeNameFile::write(m_settings.pictureFolder(), CheckFileName(*name),
-        QStringLiteral(".jpg"), [this](QFileDevice &file) { return BmpFile::write(m_Pic1, file); })
+    return FreeNameFile::write(folder, CheckFileName(name), QStringLiteral(".jpg"),
+        [&picture](QFileDevice &file) { return BmpFile::write(picture, file); })
         .has_value();
 }
 

@@ -26,6 +26,10 @@ public:
     // rule gives none. A running number is used up.
     std::optional<QString> chooseName();
 
+    // Writes picture as BMP into folder under name, cleaned for the file system; false when
+    // nothing was written. Touches nothing else, so it may run on any thread.
+    static bool write(const QString &folder, const QString &name, const QImage &picture);
+
 private:
     const SettingsRecord &m_settings;
     RunningNumber m_runningNumber;

@@ -30,6 +30,12 @@ BodyTransfer::BodyTransfer(const TransferLimits &limits, QObject *parent)
 {
     m_speedCheck.setRule({ m_limits.lowSpeedBytesPerSecond, m_limits.lowSpeedTime });
     connect(&m_speedCheck, &LowSpeedWatch::tooSlow, this, [this] { cut(m_speedCheck.reason()); });
+    m_deadline.setSingleShot(true);
+    m_deadline.setInterval(m_limits.maxDuration);
+    connect(&m_deadline, &QTimer::timeout, this, [this] {
+        cut(QStringLiteral("not done after %1 s")
+                .arg(std::chrono::duration<double>(m_limits.maxDuration).count()));
+    });
 }
 
 BodyTransfer::~BodyTransfer()
@@ -59,6 +65,7 @@ bool BodyTransfer::start(const QString &sSrc, const QString &folder)
     connect(m_reply, &QNetworkReply::downloadProgress, this, &BodyTransfer::progressed);
     connect(m_reply, &QNetworkReply::finished, this, &BodyTransfer::onFinished);
     m_speedCheck.start();
+    m_deadline.start();
     return true;
 }
 
@@ -107,6 +114,7 @@ void BodyTransfer::onReadyRead()
 void BodyTransfer::onFinished()
 {
     m_speedCheck.stop();
+    m_deadline.stop();
     QNetworkReply *reply = m_reply;
     m_reply = nullptr;
     disconnect(reply, nullptr, this, nullptr);

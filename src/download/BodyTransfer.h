@@ -17,7 +17,8 @@ class QNetworkAccessManager;
 // Receives the body of one web address into a file without a name in the target folder,
 // without blocking the caller, within the limits: the file never grows beyond the size cap or
 // into the free-space margin, and a transfer that is cut off, too slow, refused or aborted ends
-// as a failure and takes its file with it. One transfer per instance.
+// as a failure and takes its file with it, as does one that takes longer than the time bound. One
+// transfer per instance.
 class BodyTransfer final : public QObject
 {
     Q_OBJECT
@@ -68,6 +69,7 @@ private:
     QPointer<QNetworkReply> m_reply;
     std::unique_ptr<FreeNameFile::Staged> m_body;
     LowSpeedWatch m_speedCheck;
+    QTimer m_deadline;
     qint64 m_received = 0;
     QString m_cutBecause;
     QString m_failure;

@@ -17,4 +17,6 @@ struct TransferLimits
     // the low-speed rule that the updater's downloads and fetches share
     qint64 lowSpeedBytesPerSecond = LowSpeedRule{}.bytesPerSecond;
     std::chrono::milliseconds lowSpeedTime = LowSpeedRule{}.period;
+    // a transfer that keeps just above the lowest speed still ends within this time
+    std::chrono::milliseconds maxDuration = std::chrono::minutes(10);
 };

@@ -6,9 +6,13 @@
 //   capture_drag_source X Y image WIDTH HEIGHT   (a picture filled with one colour, #1e90ff)
 //   capture_drag_source X Y address URL   (a browser's picture drag without pixels: the
 //                                          picture-drag marker and the picture's address)
+//   capture_drag_source X Y pictures FILE   (the file's bytes under every picture type that
+//                                            Qt reads)
 #include <QApplication>
 #include <QDrag>
+#include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QUrl>
@@ -72,6 +76,15 @@ int main(int argc, char *argv[])
     } else if (arguments.at(3) == QLatin1StringView("address")) {
         data->setData(QStringLiteral("application/x-moz-nativeimage"), QByteArray("0"));
         data->setUrls({ QUrl(arguments.at(4)) });
+    } else if (arguments.at(3) == QLatin1StringView("pictures")) {
+        QFile file(arguments.at(4));
+        if (!file.open(QIODevice::ReadOnly))
+            return 2;
+        const QByteArray bytes = file.readAll();
+        for (const QByteArray &type : QImageReader::supportedMimeTypes()) {
+            if (type.startsWith("image/"))
+                data->setData(QString::fromLatin1(type), bytes);
+        }
     } else if (arguments.size() >= 6) {
         QImage picture(arguments.at(4).toInt(), arguments.at(5).toInt(), QImage::Format_RGB32);
         picture.fill(QColor(0x1e, 0x90, 0xff));

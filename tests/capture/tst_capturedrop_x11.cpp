@@ -25,12 +25,16 @@ private slots:
     void browserPictureWithoutPixelsIsDownloaded();
     void gatheredTextIsSavedWhenTheSessionEndsTheProgram();
     void theFirstDropsInAFreshHomeAreKept();
+    void theMenuOpensWhileALargePictureIsDecoded();
 
 private:
     // Drags from the centre of one window to the centre of the other with the left button.
     static void dragBetween(const QRect &from, const QRect &to);
     void startDragSource(const QStringList &arguments);
     static QByteArray pictureCaptureIni(const QString &texts, const QString &pictures);
+    // Starts the program in the folder "program" + suffix, by pictureCaptureIni() into "texts"
+    // + suffix and "pictures" + suffix; its window, none when it did not show.
+    QString startPictureCapture(const QString &suffix);
     void endDragSource();
     // Drags from a new drag source (started with these arguments) onto the window; true when the
     // source saw its drag dropped.
@@ -105,6 +109,21 @@ QByteArray tst_CaptureDropX11::pictureCaptureIni(const QString &texts, const QSt
     return "[Form]\r\nLeft= 9000\r\nTop= 6000\r\n[Settings]\r\ncapType=1\r\ntext1=" + texts.toUtf8()
         + "\r\ntext6=" + pictures.toUtf8()
         + "\r\n[picName]\r\nrule=2\r\ntext3=99999\r\n[textName]\r\nname=1\r\nsave=2\r\n";
+}
+
+QString tst_CaptureDropX11::startPictureCapture(const QString &suffix)
+{
+    const QString texts = m_dir.filePath(QStringLiteral("texts") + suffix);
+    const QString pictures = m_dir.filePath(QStringLiteral("pictures") + suffix);
+    const QString programFolder = m_dir.filePath(QStringLiteral("program") + suffix);
+    for (const QString &folder : { texts, pictures, programFolder }) {
+        if (!QDir().mkpath(folder))
+            return {};
+    }
+    if (!RealDisplay::startProgramCopy(
+            m_program, programFolder, pictureCaptureIni(texts, pictures)))
+        return {};
+    return RealDisplay::findWindow(m_program.processId(), QSize(41, 41));
 }
 
 void tst_CaptureDropX11::draggedTextAndPictureBecomeFiles()
@@ -229,12 +248,7 @@ void tst_CaptureDropX11::browserPictureWithoutPixelsIsDownloaded()
 
     const QString texts = m_dir.filePath(QStringLiteral("texts2"));
     const QString pictures = m_dir.filePath(QStringLiteral("pictures2"));
-    const QString programFolder = m_dir.filePath(QStringLiteral("program2"));
-    for (const QString &folder : { texts, pictures, programFolder })
-        QVERIFY(QDir().mkpath(folder));
-    QVERIFY(RealDisplay::startProgramCopy(
-        m_program, programFolder, pictureCaptureIni(texts, pictures)));
-    const QString window = RealDisplay::findWindow(m_program.processId(), QSize(41, 41));
+    const QString window = startPictureCapture(QStringLiteral("2"));
     QVERIFY(!window.isEmpty());
     const QRect target = RealDisplay::windowGeometry(window);
     QVERIFY(!RealDisplay::windowImage(window).isNull());
@@ -336,6 +350,59 @@ void tst_CaptureDropX11::theFirstDropsInAFreshHomeAreKept()
     QFile text(textFile);
     QVERIFY(text.open(QIODevice::ReadOnly));
     QCOMPARE(text.readAll(), QByteArray("Fresh line\nsecond\n\r\n"));
+}
+
+// A cut PNG that declares 9000 x 9000 pixels, offered under every picture type: decoding it
+// takes seconds, and a right click on the handle meanwhile opens the menu before the capture
+// has failed.
+void tst_CaptureDropX11::theMenuOpensWhileALargePictureIsDecoded()
+{
+    const QString file = m_dir.filePath(QStringLiteral("cut.png"));
+    {
+        QImage large(9000, 9000, QImage::Format_RGB32);
+        large.fill(QColor(0x1e, 0x90, 0xff));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(large.save(&buffer, "PNG"));
+        png.truncate(png.size() * 3 / 4);
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QCOMPARE(out.write(png), png.size());
+    }
+    const QString pictures = m_dir.filePath(QStringLiteral("pictures3"));
+    const QString window = startPictureCapture(QStringLiteral("3"));
+    QVERIFY(!window.isEmpty());
+    const QRect target = RealDisplay::windowGeometry(window);
+    const auto programWindows = [this] {
+        return RealDisplay::run(QStringLiteral("xdotool"),
+            { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                QString::number(m_program.processId()) })
+            .split(u'\n', Qt::SkipEmptyParts);
+    };
+    const QStringList before = programWindows();
+
+    QVERIFY(dragOnto(target, { QStringLiteral("pictures"), file }));
+    // the handle spans 33 to 39 of the window's 41 pixels
+    const QPoint handle = target.topLeft() + QPoint(36, 3);
+    RealDisplay::run(QStringLiteral("xdotool"),
+        { QStringLiteral("mousemove"), QString::number(handle.x()), QString::number(handle.y()),
+            QStringLiteral("click"), QStringLiteral("3") });
+    QVERIFY(QTest::qWaitFor([&] { return programWindows().size() > before.size(); }, 10000));
+    const QByteArray logged = m_program.readAllStandardError();
+    QVERIFY2(!logged.contains("could not be read"), logged.constData());
+    RealDisplay::run(
+        QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("Escape") });
+
+    // the capture ends as a failure, with nothing written, once decoded
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            m_program.waitForReadyRead(100);
+            return m_program.readAllStandardError().contains("could not be read");
+        },
+        120000));
+    QCOMPARE(QDir(pictures).entryList(QDir::Files), QStringList());
+    QCOMPARE(transfersOf("image/png"), 1);
 }
 
 QTEST_MAIN(tst_CaptureDropX11)

@@ -10,6 +10,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -33,12 +34,15 @@ private slots:
     void theFirstDropsOnAFreshHomeMakeTheirFolders();
     void aLargeCameraPictureIsCaptured();
     void aPictureClaimingAnAbsurdSizeIsRefused();
+    void aLargeCutPictureUnderManyTypesFailsAside();
 
 private:
     std::unique_ptr<MainFRm> newWindow();
     static void drop(MainFRm &window, QMimeData &data);
     static std::unique_ptr<QMimeData> offer(const QString &kind);
     QStringList filesIn(const QString &folder) const;
+    // A picture of one colour as a PNG file's bytes.
+    static QByteArray pngOf(int width, int height, QRgb colour);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_textFolder;
@@ -296,24 +300,32 @@ void tst_CaptureDrops::theFirstDropsOnAFreshHomeMakeTheirFolders()
     QCOMPARE(filesIn(texts), QStringList{ "hello.txt" });
 }
 
+QByteArray tst_CaptureDrops::pngOf(int width, int height, QRgb colour)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(colour);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG", 90);
+    return png;
+}
+
 void tst_CaptureDrops::aLargeCameraPictureIsCaptured()
 {
     // 36 megapixels: beyond Qt's default allocation limit once decoded to 32 bits
-    QImage photo(8000, 4500, QImage::Format_RGB32);
-    photo.fill(qRgb(200, 100, 50));
-    QByteArray png;
-    QBuffer buffer(&png);
-    QVERIFY(buffer.open(QIODevice::WriteOnly));
-    QVERIFY(photo.save(&buffer, "PNG", 90));
-    photo = QImage();
     QMimeData data;
-    data.setData(QStringLiteral("image/png"), png);
+    data.setData(QStringLiteral("image/png"), pngOf(8000, 4500, qRgb(200, 100, 50)));
     const auto window = newWindow();
     window->settings().setCode(Setting::CapType, int(CaptureKind::Picture));
 
+    QSignalSpy shown(&window->feedback(), &FeedbackPicture::shownChanged);
     drop(*window, data);
 
-    QCOMPARE(window->feedback().shown(), StockPicture::ThumbsUp);
+    // decoded and written aside: the drop has ended, and the window answers, before it is done
+    QVERIFY(shown.isEmpty());
+    QVERIFY(shown.wait(60000));
+    QCOMPARE(shown.first().first().value<StockPicture>(), StockPicture::ThumbsUp);
     QFile file(m_pictureFolder + QStringLiteral("/00001.jpg"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.size(), 54 + qint64(8000) * 4500 * 4);
@@ -356,6 +368,25 @@ void tst_CaptureDrops::aPictureClaimingAnAbsurdSizeIsRefused()
     drop(*window, data);
 
     QCOMPARE(window->feedback().shown(), StockPicture::Sweating);
+    QCOMPARE(filesIn(m_pictureFolder), QStringList());
+}
+
+void tst_CaptureDrops::aLargeCutPictureUnderManyTypesFailsAside()
+{
+    QByteArray png = pngOf(2500, 1200, qRgb(30, 144, 255));
+    png.truncate(png.size() / 2);
+    QMimeData data;
+    for (const char *type : { "image/png", "image/bmp", "image/jpeg", "image/gif", "image/webp" })
+        data.setData(QString::fromLatin1(type), png);
+    const auto window = newWindow();
+    window->settings().setCode(Setting::CapType, int(CaptureKind::Picture));
+    QSignalSpy shown(&window->feedback(), &FeedbackPicture::shownChanged);
+    QTest::ignoreMessage(QtWarningMsg, "the dropped picture could not be read");
+
+    drop(*window, data);
+    QVERIFY(shown.isEmpty());
+    QVERIFY(shown.wait(60000));
+    QCOMPARE(shown.first().first().value<StockPicture>(), StockPicture::Sweating);
     QCOMPARE(filesIn(m_pictureFolder), QStringList());
 }
 

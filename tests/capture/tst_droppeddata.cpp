@@ -92,6 +92,14 @@ void tst_DroppedData::mapsMediaTypesToClipboardFormats_data()
         << false << "";
     QTest::newRow("a picture Qt cannot decode")
         << Offer{ { "image/png", "broken" } } << QList<int>{ cfBitmap, cfDib } << false << "";
+    const QByteArray cutPng = png.left(png.size() - 20);
+    QTest::newRow("a cut picture under many types")
+        << Offer{ { "image/png", cutPng }, { "image/bmp", cutPng }, { "image/jpeg", cutPng },
+               { "image/gif", cutPng }, { "image/x-portable-pixmap", cutPng } }
+        << QList<int>{ cfBitmap, cfDib } << false << "";
+    QTest::newRow("best form cut: the next form")
+        << Offer{ { "image/bmp", encoded(m_picture, "BMP") }, { "image/png", cutPng } }
+        << QList<int>{ cfBitmap, cfDib } << true << "";
     QTest::newRow("bmp") << Offer{ { "image/bmp", encoded(m_picture, "BMP") } }
                          << QList<int>{ cfBitmap, cfDib } << true << "";
     QTest::newRow("metafile") << Offer{ { "image/x-wmf", "wmf" } } << QList<int>{ cfMetafile }
@@ -106,6 +114,22 @@ void tst_DroppedData::mapsMediaTypesToClipboardFormats_data()
         << Offer{ { "text/uri-list", "file:///home/u/a%20b.txt\r\n" },
                { "text/plain", "file:///home/u/a%20b.txt\n" } }
         << QList<int>{} << false << "";
+    // a web page can set both; the check must not take quadratic time
+    QByteArray manyUrls;
+    QByteArray manyPaths;
+    for (int file = 0; file < 50000; ++file) {
+        const QByteArray path = "/home/u/pictures/" + QByteArray::number(file) + ".png";
+        manyUrls += "file://" + path + "\r\n";
+        manyPaths += path + '\n';
+    }
+    QTest::newRow("50,000 files with a text copy of their paths")
+        << Offer{ { "text/uri-list", manyUrls }, { "text/plain", manyPaths } } << QList<int>{}
+        << false << "";
+    QTest::newRow("50,000 files with a text that names one more")
+        << Offer{ { "text/uri-list", manyUrls },
+               { "text/plain", manyPaths + "/home/u/pictures/other.png\n" } }
+        << QList<int>{ cfText } << false
+        << QString::fromUtf8(manyPaths + "/home/u/pictures/other.png\n");
     QTest::newRow("file list only")
         << Offer{ { "text/uri-list", "file:///home/u/a.txt\r\n" } } << QList<int>{} << false << "";
     QTest::newRow("web address from an address bar")

@@ -224,7 +224,8 @@ void tst_MainFRm::menuItemsInOrder()
         QVERIFY(!action->isCheckable());
     }
     QCOMPARE(captions,
-        QStringList({ "text", "image", "settings", "save", "-", "About Tolvane", "exit" }));
+        QStringList({ "text", "image", "settings", "cancel downloads", "save", "-", "About Tolvane",
+            "exit" }));
 }
 
 void tst_MainFRm::imageShowsThePictureFolderAndTextHidesIt()

@@ -71,6 +71,8 @@ public:
     qsizetype requestCount(const QString &path) const;
     // Bytes of endless body handed to the connections for path so far.
     qint64 bytesSent(const QString &path) const { return m_bytesSent.value(path); }
+    // Connections that neither side has closed yet.
+    int openConnections() const { return m_openConnections; }
 
     // A port on 127.0.0.1 where nothing listens.
     static quint16 closedPort();
@@ -90,4 +92,5 @@ private:
     QHash<QString, Resource> m_resources;
     QList<Request> m_requests;
     QHash<QString, qint64> m_bytesSent;
+    int m_openConnections = 0;
 };

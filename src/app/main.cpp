@@ -6,6 +6,7 @@
 #include "shared/CommandLine.h"
 #include "shared/PlatformChoice.h"
 #include "shared/ProgramIcon.h"
+#include "shared/Translation.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -15,10 +16,12 @@ int main(int argc, char *argv[])
     PlatformChoice::preferXWayland();
     if (const std::optional<int> exitCode
         = CommandLine::handle(argc, argv, QStringLiteral("tolvane-download"),
-            QStringLiteral("Keeps a small window above all others; texts and pictures dragged "
-                           "onto it become files.")))
+            QT_TRANSLATE_NOOP("CommandLine",
+                "Keeps a small window above all others; texts and pictures dragged "
+                "onto it become files.")))
         return *exitCode;
     QApplication app(argc, argv);
+    Translation::install();
     QApplication::setApplicationName(QStringLiteral("Tolvane Download"));
     QApplication::setOrganizationName(QStringLiteral("Tolvane"));
     // lets the desktop match the window to its menu entry and icon

@@ -2,12 +2,12 @@
 
 ContextMenu::ContextMenu(QWidget *parent)
     : QMenu(parent)
-    , m_text(addAction(QStringLiteral("text")))
-    , m_image(addAction(QStringLiteral("image")))
-    , m_settings(addAction(QStringLiteral("settings")))
-    , m_saveText(addAction(QStringLiteral("save")))
+    , m_text(addAction(tr("text")))
+    , m_image(addAction(tr("image")))
+    , m_settings(addAction(tr("settings")))
+    , m_saveText(addAction(tr("save")))
 {
     addSeparator();
-    m_about = addAction(QStringLiteral("About Tolvane"));
-    m_exit = addAction(QStringLiteral("exit"));
+    m_about = addAction(tr("About Tolvane"));
+    m_exit = addAction(tr("exit"));
 }

@@ -6,7 +6,7 @@
 
 DragHandle::DragHandle(QWidget *parent) : QWidget(parent)
 {
-    setToolTip(QStringLiteral("drag"));
+    setToolTip(tr("drag"));
 }
 
 void DragHandle::paintEvent(QPaintEvent *)

@@ -170,8 +170,8 @@ void MainFRm::exitSequence()
     // a second close request while the question is open adds no second question
     if (m_asking)
         return;
-    QMessageBox question(QMessageBox::Question, QStringLiteral("Tolvane Download"),
-        QStringLiteral("Really quit?"), QMessageBox::Yes | QMessageBox::No, this);
+    QMessageBox question(QMessageBox::Question, tr("Tolvane Download"), tr("Really quit?"),
+        QMessageBox::Yes | QMessageBox::No, this);
     question.setDefaultButton(QMessageBox::Yes);
     {
         const QScopedValueRollback asking(m_asking, true);
@@ -179,8 +179,8 @@ void MainFRm::exitSequence()
             return;
     }
     if (!m_capture.saveWaitingGathering()) {
-        QMessageBox::warning(this, QStringLiteral("Tolvane Download"),
-            QStringLiteral("The gathered text could not be saved. Tolvane Download stays open."));
+        QMessageBox::warning(this, tr("Tolvane Download"),
+            tr("The gathered text could not be saved. Tolvane Download stays open."));
         return;
     }
     m_store.saveSet(this);

@@ -75,6 +75,21 @@
         <source>drag</source>
         <translation>Drag to move</translation>
     </message>
+    <message>
+        <source>Menu — drag to move</source>
+        <translation>Menu — drag to move</translation>
+    </message>
+    <message>
+        <source>Right-click, or press the menu key, for the menu</source>
+        <translation>Right-click, or press the menu key, for the menu</translation>
+    </message>
+</context>
+<context>
+    <name>DropPicture</name>
+    <message>
+        <source>Drop text or pictures here</source>
+        <translation>Drop text or pictures here</translation>
+    </message>
 </context>
 <context>
     <name>Form1</name>
@@ -158,6 +173,10 @@
         <translation>%1
 %2 of %3, %4 (%5)</translation>
     </message>
+    <message>
+        <source>Closes the window; so does Escape</source>
+        <translation>Closes the window; so does Escape</translation>
+    </message>
 </context>
 <context>
     <name>MainFRm</name>
@@ -172,6 +191,20 @@
     <message>
         <source>The gathered text could not be saved. Tolvane Download stays open.</source>
         <translation>The gathered text could not be saved. Tolvane Download stays open.</translation>
+    </message>
+</context>
+<context>
+    <name>PictureView</name>
+    <message>
+        <source>Pictures in the picture folder</source>
+        <translation>Pictures in the picture folder</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressBar</name>
+    <message>
+        <source>Download progress</source>
+        <translation>Download progress</translation>
     </message>
 </context>
 <context>
@@ -433,6 +466,34 @@ you right-click it and choose &quot;Save&quot; in the menu.</translation>
     <message>
         <source>help</source>
         <translation>Help</translation>
+    </message>
+    <message>
+        <source>How many of the first characters of a text make its file name</source>
+        <translation>How many of the first characters of a text make its file name</translation>
+    </message>
+    <message>
+        <source>Choose the folder for texts</source>
+        <translation>Choose the folder for texts</translation>
+    </message>
+    <message>
+        <source>Choose the folder for pictures</source>
+        <translation>Choose the folder for pictures</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>How texts are saved</source>
+        <translation>How texts are saved</translation>
+    </message>
+    <message>
+        <source>Texts are saved in this folder</source>
+        <translation>Texts are saved in this folder</translation>
+    </message>
+    <message>
+        <source>Pictures are saved in this folder</source>
+        <translation>Pictures are saved in this folder</translation>
     </message>
 </context>
 </TS>

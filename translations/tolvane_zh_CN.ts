@@ -46,27 +46,27 @@
     <name>ContextMenu</name>
     <message>
         <source>text</source>
-        <translation>文字(&amp;T)</translation>
+        <translation>文字</translation>
     </message>
     <message>
         <source>image</source>
-        <translation>图片(&amp;P)</translation>
+        <translation>图片</translation>
     </message>
     <message>
         <source>settings</source>
-        <translation>设置(&amp;S)</translation>
+        <translation>设置</translation>
     </message>
     <message>
         <source>save</source>
-        <translation>保存(&amp;A)</translation>
+        <translation>保存</translation>
     </message>
     <message>
         <source>About Tolvane</source>
-        <translation>关于 Tolvane(&amp;B)</translation>
+        <translation>关于 Tolvane</translation>
     </message>
     <message>
         <source>exit</source>
-        <translation>退出(&amp;X)</translation>
+        <translation>退出</translation>
     </message>
 </context>
 <context>
@@ -74,6 +74,21 @@
     <message>
         <source>drag</source>
         <translation>拖动以移动</translation>
+    </message>
+    <message>
+        <source>Menu — drag to move</source>
+        <translation>菜单——拖动以移动</translation>
+    </message>
+    <message>
+        <source>Right-click, or press the menu key, for the menu</source>
+        <translation>右击或按菜单键打开菜单</translation>
+    </message>
+</context>
+<context>
+    <name>DropPicture</name>
+    <message>
+        <source>Drop text or pictures here</source>
+        <translation>把文字或图片拖放到这里</translation>
     </message>
 </context>
 <context>
@@ -158,6 +173,10 @@
         <translation>%1
 已下载 %2，共 %3，速度 %4（%5）</translation>
     </message>
+    <message>
+        <source>Closes the window; so does Escape</source>
+        <translation>关闭窗口；按 Esc 键也可以</translation>
+    </message>
 </context>
 <context>
     <name>MainFRm</name>
@@ -172,6 +191,20 @@
     <message>
         <source>The gathered text could not be saved. Tolvane Download stays open.</source>
         <translation>收集的文字无法保存。Tolvane 下载保持打开。</translation>
+    </message>
+</context>
+<context>
+    <name>PictureView</name>
+    <message>
+        <source>Pictures in the picture folder</source>
+        <translation>图片文件夹中的图片</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressBar</name>
+    <message>
+        <source>Download progress</source>
+        <translation>下载进度</translation>
     </message>
 </context>
 <context>
@@ -344,7 +377,7 @@
     </message>
     <message>
         <source>X=</source>
-        <translation>X =</translation>
+        <translation>X 值</translation>
     </message>
     <message>
         <source>Save</source>
@@ -433,6 +466,34 @@ You right-click and choose ~save~ in the menu command</source>
     <message>
         <source>help</source>
         <translation>帮助</translation>
+    </message>
+    <message>
+        <source>How many of the first characters of a text make its file name</source>
+        <translation>用文字开头的多少个字作为文件名</translation>
+    </message>
+    <message>
+        <source>Choose the folder for texts</source>
+        <translation>选择保存文字的文件夹</translation>
+    </message>
+    <message>
+        <source>Choose the folder for pictures</source>
+        <translation>选择保存图片的文件夹</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>帮助</translation>
+    </message>
+    <message>
+        <source>How texts are saved</source>
+        <translation>文字的保存方式</translation>
+    </message>
+    <message>
+        <source>Texts are saved in this folder</source>
+        <translation>文字保存在此文件夹中</translation>
+    </message>
+    <message>
+        <source>Pictures are saved in this folder</source>
+        <translation>图片保存在此文件夹中</translation>
     </message>
 </context>
 </TS>

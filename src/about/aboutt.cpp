@@ -8,6 +8,7 @@
 #include "shared/BuildInfo.h"
 #include "shared/DrawnPicture.h"
 #include "shared/MakerSite.h"
+#include "shared/ShownAccessible.h"
 #include "shared/Twips.h"
 
 #include <QCoreApplication>
@@ -19,6 +20,13 @@
 #include <QPointer>
 #include <QProcess>
 #include <QTimer>
+
+namespace {
+
+// the picture is a decoration, and the check's result is read once it says something
+[[maybe_unused]] const bool accessible = ShownAccessible::use("aboutt", QAccessible::Window);
+
+} // namespace
 
 aboutt::Dependencies aboutt::Dependencies::real()
 {

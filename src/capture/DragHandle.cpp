@@ -7,6 +7,8 @@
 DragHandle::DragHandle(QWidget *parent) : QWidget(parent)
 {
     setToolTip(tr("drag"));
+    setAccessibleName(tr("Menu — drag to move"));
+    setAccessibleDescription(tr("Right-click, or press the menu key, for the menu"));
 }
 
 void DragHandle::paintEvent(QPaintEvent *)

@@ -7,6 +7,7 @@
 #include "capture/PictureView.h"
 #include "settings/setFrm.h"
 #include "shared/SetTopAlpha.h"
+#include "shared/ShownAccessible.h"
 #include "shared/Twips.h"
 #include "shared/WindowSystem.h"
 
@@ -25,6 +26,8 @@ namespace {
 constexpr int windowTwips = 615;
 constexpr QPoint handleTwips(502, 0);
 constexpr int handleSideTwips = 100;
+// the hidden working controls that the download window reads are not for a screen reader
+[[maybe_unused]] const bool accessible = ShownAccessible::use("MainFRm", QAccessible::Window);
 
 } // namespace
 
@@ -42,6 +45,7 @@ MainFRm::MainFRm(const QString &iniFile, const SettingsStore::BuiltInFolders &bu
     m_downloadWindowButton->setObjectName(QStringLiteral("Command1"));
     m_downloadOutcome->hide();
     m_downloadWindowButton->hide();
+    setAccessibleName(tr("Tolvane Download"));
 
     const qreal dpi = Twips::dotsPerInch(this);
     const int side = Twips::toPixels(windowTwips, dpi);

@@ -9,6 +9,7 @@
 #include "settings/WindowPlace.h"
 #include "shared/BlueLinkLabel.h"
 #include "shared/MakerSite.h"
+#include "shared/ShownAccessible.h"
 #include "shared/Twips.h"
 
 #include <QButtonGroup>
@@ -26,6 +27,10 @@ namespace {
 // The window's size and place on creation, in twips.
 constexpr QSize windowTwips(4800, 3465);
 constexpr QPoint placeTwips(6405, 3090);
+// the folder box and the rules of the other kind are hidden, as is a choice never offered
+[[maybe_unused]] const bool accessible = ShownAccessible::use("setFrm", QAccessible::Dialog);
+[[maybe_unused]] const bool accessibleFrames
+    = ShownAccessible::use("CaptionFrame", QAccessible::Grouping);
 
 } // namespace
 
@@ -64,6 +69,7 @@ setFrm::setFrm(SettingsRecord &record, SettingsStore &store, QWidget *floatingWi
     createTextRules();
     createPictureNaming();
     createCommands();
+    nameControls();
     // the folder and number boxes are single-line boxes: a line break never gets in
     for (QLineEdit *box : findChildren<QLineEdit *>())
         box->setValidator(new SingleLineValidator(box));
@@ -204,6 +210,32 @@ void setFrm::createCommands()
     connect(Command3, &QPushButton::clicked, this, &setFrm::cancel);
 }
 
+void setFrm::nameControls()
+{
+    // each number box is named by the label before it, which is also its caption in the layout
+    const std::pair<const char *, const char *> buddies[] = { { "Label4", "Text4" },
+        { "Label2", "Text2" }, { "Label3", "Text3" }, { "Label6", "Text5" } };
+    for (const auto &[label, box] : buddies)
+        findChild<QLabel *>(QLatin1String(label))
+            ->setBuddy(findChild<QLineEdit *>(QLatin1String(box)));
+    findChild<QLineEdit *>(QStringLiteral("Text4"))
+        ->setAccessibleDescription(
+            tr("How many of the first characters of a text make its file name"));
+    // the folder, not its tool tip, which repeats the folder
+    Text1->setAccessibleDescription(tr("Texts are saved in this folder"));
+    Text6->setAccessibleDescription(tr("Pictures are saved in this folder"));
+    Command1->setAccessibleDescription(tr("Choose the folder for texts"));
+    Command4->setAccessibleDescription(tr("Choose the folder for pictures"));
+    Label5->setAccessibleName(tr("Help"));
+    Label5->setAccessibleDescription(tr("How texts are saved"));
+    // Tab goes through the dialog from top to bottom: the links and buttons at the foot of its
+    // first size come before the picture naming frame below them
+    setTabOrder(Label5, Label7);
+    setTabOrder(Label7, Label8);
+    setTabOrder(Label8, Command2);
+    setTabOrder(Command2, Command3);
+}
+
 QString setFrm::helpText()
 {
     return tr("  Is automatically saved each time you drag text into a floating "
@@ -238,6 +270,7 @@ void setFrm::applyCaptureLayout()
     Frame4->setVisible(text);
     Text6->setVisible(!text);
     Command4->setVisible(!text);
+    findChild<QLabel *>(QStringLiteral("Label1"))->setBuddy(text ? Text1 : Text6);
 }
 
 void setFrm::browse(Setting folder)

@@ -5,6 +5,7 @@
 #include "shared/MakerSite.h"
 #include "shared/ProgramFolder.h"
 #include "shared/SetTopAlpha.h"
+#include "shared/ShownAccessible.h"
 #include "shared/Twips.h"
 #include "updater/ProgressBar.h"
 #include "updater/UpdateConfig.h"
@@ -21,6 +22,9 @@
 #include <QWindow>
 
 namespace {
+
+// the background picture is a decoration, and the texts are read once the site's have come
+[[maybe_unused]] const bool accessible = ShownAccessible::use("Form1", QAccessible::Window);
 
 // Beside the configuration file, as the maker's kestrup-sign writes it.
 QUrl signatureUrl(const QUrl &configUrl)
@@ -178,6 +182,8 @@ Form1::Form1(Dependencies dependencies, QWidget *parent)
     m_exit->setPixmap(exitPicture());
     m_exit->setScaledContents(true);
     m_exit->setToolTip(tr("Exit"));
+    m_exit->setAccessibleName(tr("Exit"));
+    m_exit->setAccessibleDescription(tr("Closes the window; so does Escape"));
     m_configTimer->setObjectName(QStringLiteral("Timer1"));
     placeWindow();
     m_background->installEventFilter(this);

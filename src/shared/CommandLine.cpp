@@ -100,14 +100,16 @@ std::optional<int> handle(int argc, char *argv[], const QString &program, const 
     QStringList arguments;
     for (int index = 0; index < argc; ++index)
         arguments << QString::fromLocal8Bit(argv[index]);
-    // The answers are in the user's language, which takes an application object; the program's
-    // own is made only once the display is known to be there.
-    int coreArgc = 1;
-    const QCoreApplication core(coreArgc, argv);
-    Translation::install();
-    const Reading reading(
-        arguments, program, QCoreApplication::translate("CommandLine", description));
-    if (const std::optional<Answer> answered = reading.answer()) {
+    const Reading reading(arguments, program, QString());
+    if (reading.answer()) {
+        // The answer is in the user's language, which takes an application object. It is made
+        // only when the program ends here: its end would undo what Qt's accessibility and the
+        // program's libraries set up before main.
+        int coreArgc = 1;
+        const QCoreApplication core(coreArgc, argv);
+        Translation::install();
+        const std::optional<Answer> answered
+            = answer(arguments, program, QCoreApplication::translate("CommandLine", description));
         std::fputs(answered->output.toLocal8Bit().constData(), stdout);
         if (!answered->error.isEmpty())
             std::fprintf(stderr, "%s\n", answered->error.toLocal8Bit().constData());

@@ -68,6 +68,10 @@
         <source>exit</source>
         <translation>E&amp;xit</translation>
     </message>
+    <message>
+        <source>Menu</source>
+        <translation>Menu</translation>
+    </message>
 </context>
 <context>
     <name>DragHandle</name>

@@ -68,6 +68,10 @@
         <source>exit</source>
         <translation>退出</translation>
     </message>
+    <message>
+        <source>Menu</source>
+        <translation>菜单</translation>
+    </message>
 </context>
 <context>
     <name>DragHandle</name>

@@ -7,6 +7,7 @@ ContextMenu::ContextMenu(QWidget *parent)
     , m_settings(addAction(tr("settings")))
     , m_saveText(addAction(tr("save")))
 {
+    setAccessibleName(tr("Menu"));
     addSeparator();
     m_about = addAction(tr("About Tolvane"));
     m_exit = addAction(tr("exit"));

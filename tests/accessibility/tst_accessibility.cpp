@@ -216,11 +216,11 @@ void tst_Accessibility::menu()
     menu->popup(QPoint(10, 10));
     QVERIFY(QTest::qWaitForWindowExposed(menu));
     const QList<Element> elements = tree(menu);
-    menu->hide();
-    checkElements(elements.mid(1), locale);
+    checkElements(elements, locale);
     checkNames(elements, names);
     for (const Element &item : elements.mid(1))
         QVERIFY(item.role == QAccessible::MenuItem || item.role == QAccessible::Separator);
+    menu->hide();
 }
 
 void tst_Accessibility::settingsDialog_data()

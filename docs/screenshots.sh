@@ -29,15 +29,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# wait_for SECONDS COMMAND...: polls the command every tenth of a second
-wait_for() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        ((SECONDS < deadline)) || { echo "screenshots: gave up waiting for: $*" >&2; exit 1; }
-        sleep 0.1
-    done
-}
+source "$root/docs/bare-display.sh"
 
 # shot NAME [WINDOW]: the window with its frame, or the whole screen cut to what is drawn on its
 # black background
@@ -67,13 +59,7 @@ window_named() {
     return 1
 }
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>/dev/null &
-background+=($!)
-wait_for 10 test -s "$work/display"
-export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb
-openbox >/dev/null 2>&1 &
-background+=($!)
-wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+start_bare_display
 "$root/scripts/serve-site.sh" start "$port" >/dev/null
 
 # a copy in a folder of its own, so that it keeps its set.ini there

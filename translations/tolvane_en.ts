@@ -308,7 +308,7 @@
     </message>
     <message>
         <source>Home</source>
-        <translation>Home page</translation>
+        <translation>Home</translation>
     </message>
     <message>
         <source>FAQ</source>
@@ -381,7 +381,7 @@
     </message>
     <message>
         <source>X=</source>
-        <translation>X =</translation>
+        <translation>X=</translation>
     </message>
     <message>
         <source>Save</source>
@@ -389,11 +389,11 @@
     </message>
     <message>
         <source>Manually Save</source>
-        <translation>Save manually</translation>
+        <translation>Manual</translation>
     </message>
     <message>
         <source>AutoSave</source>
-        <translation>Save automatically</translation>
+        <translation>Automatic</translation>
     </message>
     <message>
         <source>?</source>
@@ -409,7 +409,7 @@
     </message>
     <message>
         <source>顺序数字</source>
-        <translation>Sequential numbers</translation>
+        <translation>Numbers</translation>
     </message>
     <message>
         <source>随机字母和随机数字混合</source>
@@ -433,7 +433,7 @@
     </message>
     <message>
         <source>从最小值开始循环</source>
-        <translation>Start again from the smallest</translation>
+        <translation>Wrap around</translation>
     </message>
     <message>
         <source>长度</source>
@@ -441,7 +441,7 @@
     </message>
     <message>
         <source>Home</source>
-        <translation>Home page</translation>
+        <translation>Home</translation>
     </message>
     <message>
         <source>FAQ</source>

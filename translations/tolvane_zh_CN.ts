@@ -381,7 +381,7 @@
     </message>
     <message>
         <source>X=</source>
-        <translation>X 值</translation>
+        <translation>X=</translation>
     </message>
     <message>
         <source>Save</source>

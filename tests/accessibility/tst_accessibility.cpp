@@ -62,10 +62,11 @@ QString describe(const Element &element)
 }
 
 const QRegularExpression chinese(QStringLiteral("\\p{Han}"));
-const QRegularExpression latinLetter(QStringLiteral("[A-Za-z]"));
+const QRegularExpression latinWord(QStringLiteral("[A-Za-z]{2,}"));
 
 // Every element shown is named, none is hidden, and each speaks the row's language: English
-// without a Chinese character, Chinese wherever a Latin letter appears.
+// without a Chinese character, Chinese wherever a Latin word appears (a lone letter such as
+// the X of "X=" is a name, not English).
 void checkElements(const QList<Element> &elements, const QString &locale)
 {
     QVERIFY(!elements.isEmpty());
@@ -81,7 +82,7 @@ void checkElements(const QList<Element> &elements, const QString &locale)
         for (const QString &text : { element.name, element.description }) {
             if (locale == QStringLiteral("en_US"))
                 QVERIFY2(!text.contains(chinese), qPrintable(describe(element)));
-            if (locale == QStringLiteral("zh_CN") && text.contains(latinLetter))
+            if (locale == QStringLiteral("zh_CN") && text.contains(latinWord))
                 QVERIFY2(text.contains(chinese), qPrintable(describe(element)));
         }
     }
@@ -248,14 +249,14 @@ void tst_Accessibility::settingsDialog_data()
         << QStringList{ QStringLiteral("What to capture"), QStringLiteral("Pictures"),
                QStringLiteral("Text"), QStringLiteral("Browse"), QStringLiteral("Saving rules"),
                QStringLiteral("First X characters"), QStringLiteral("Capture time (to the second)"),
-               QStringLiteral("Save manually"), QStringLiteral("Save automatically"),
-               QStringLiteral("Picture naming rule"), QStringLiteral("Sequential numbers"),
+               QStringLiteral("Manual"), QStringLiteral("Automatic"),
+               QStringLiteral("Picture naming rule"), QStringLiteral("Numbers"),
                QStringLiteral("Random letters and digits"),
                QStringLiteral("Past the largest number"), QStringLiteral("Ask"),
-               QStringLiteral("Start again from the smallest"), QStringLiteral("Home page"),
-               QStringLiteral("FAQ"), QStringLiteral("Help"), QStringLiteral("OK"),
-               QStringLiteral("Cancel"), QStringLiteral("Tolvane Download") }
-        << QStringList{ QStringLiteral("Save location"), QStringLiteral("X ="),
+               QStringLiteral("Wrap around"), QStringLiteral("Home"), QStringLiteral("FAQ"),
+               QStringLiteral("Help"), QStringLiteral("OK"), QStringLiteral("Cancel"),
+               QStringLiteral("Tolvane Download") }
+        << QStringList{ QStringLiteral("Save location"), QStringLiteral("X="),
                QStringLiteral("From"), QStringLiteral("To"), QStringLiteral("Length") }
         << QStringLiteral("The first line");
     QTest::newRow("zh_CN")
@@ -267,7 +268,7 @@ void tst_Accessibility::settingsDialog_data()
                QStringLiteral("顺序数字"), QStringLiteral("从最小值开始循环"),
                QStringLiteral("主页"), QStringLiteral("常见问题"), QStringLiteral("帮助"),
                QStringLiteral("确定"), QStringLiteral("取消"), QStringLiteral("Tolvane 下载") }
-        << QStringList{ QStringLiteral("保存位置"), QStringLiteral("X 值"), QStringLiteral("起始"),
+        << QStringList{ QStringLiteral("保存位置"), QStringLiteral("X="), QStringLiteral("起始"),
                QStringLiteral("截至"), QStringLiteral("长度") }
         << QStringLiteral("取第一行");
 }
@@ -371,7 +372,7 @@ void tst_Accessibility::aboutWindow_data()
         << QStringLiteral("en_US")
         << QStringList{ QStringLiteral("About Tolvane Download, version ") + version(),
                QStringLiteral("Tolvane Download"), QStringLiteral("Version ") + version(),
-               QStringLiteral("Click here to update"), QStringLiteral("Home page"),
+               QStringLiteral("Click here to update"), QStringLiteral("Home"),
                QStringLiteral("FAQ"), QStringLiteral("Could not check for a new version") };
     QTest::newRow("zh_CN") << QStringLiteral("zh_CN")
                            << QStringList{ QStringLiteral("关于 Tolvane 下载，版本 ") + version(),

@@ -55,13 +55,9 @@ for locale in "${locales[@]}"; do
     background+=($program)
     wait_for 30 xdotool search --onlyvisible --pid "$program"
     floating=$(xdotool search --onlyvisible --pid "$program" | head -n1)
-    read -r left top width < <(xwininfo -id "$floating" | awk '
-        /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
-        /Width:/ { w = $NF } END { print x, y, w }')
-    # the handle is the top right corner, five of the window's 41 points from its right edge
+    find_handle "$floating"
     open_menu() {
-        xdotool mousemove $((left + width - width * 5 / 41)) $((top + width * 3 / 41)) \
-            sleep 0.2 click 3
+        handle_click 3
         sleep 0.5
     }
     tree "floating window" "$program"

@@ -21,3 +21,18 @@ start_bare_display() {
     background+=($!)
     wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
 }
+
+# find_handle WINDOW: notes where the floating window's handle is, for handle_click. It is the
+# window's top right corner, five of its 41 points from the right edge; measured from the
+# window, so that any scale works.
+find_handle() {
+    read -r handle_left handle_top handle_width < <(xwininfo -id "$1" | awk '
+        /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+        /Width:/ { w = $NF } END { print x, y, w }')
+}
+
+# handle_click BUTTON
+handle_click() {
+    xdotool mousemove $((handle_left + handle_width - handle_width * 5 / 41)) \
+        $((handle_top + handle_width * 3 / 41)) sleep 0.2 click "$1"
+}

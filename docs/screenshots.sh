@@ -71,14 +71,8 @@ background+=($!)
 wait_for 30 xdotool search --onlyvisible --pid "${background[-1]}"
 floating=$(xdotool search --onlyvisible --pid "${background[-1]}" | head -n1)
 
-# The window stands at 3000 twips from the top left; its handle is the top right corner, five
-# of its 41 points from the right edge. Measured from the window, so that any scale works.
-read -r left top width < <(xwininfo -id "$floating" | awk '
-    /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
-    /Width:/ { w = $NF } END { print x, y, w }')
-handle_click() {
-    xdotool mousemove $((left + width - width * 5 / 41)) $((top + width * 3 / 41)) sleep 0.2 click "$1"
-}
+# the window stands at 3000 twips from the top left
+find_handle "$floating"
 menu_item() { handle_click 3; sleep 0.5; xdotool key --delay 100 "$@" Return; }
 
 shot floating-window

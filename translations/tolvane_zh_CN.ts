@@ -312,7 +312,7 @@
     </message>
     <message>
         <source>FAQ</source>
-        <translation>常见问题</translation>
+        <translation>问答</translation>
     </message>
     <message>
         <source>Updates come through the package manager</source>
@@ -445,7 +445,7 @@
     </message>
     <message>
         <source>FAQ</source>
-        <translation>常见问题</translation>
+        <translation>问答</translation>
     </message>
     <message>
         <source>OK</source>

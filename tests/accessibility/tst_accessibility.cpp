@@ -266,7 +266,7 @@ void tst_Accessibility::settingsDialog_data()
                QStringLiteral("抓取时间（精确到秒）"), QStringLiteral("手动保存"),
                QStringLiteral("自动保存"), QStringLiteral("图片命名规则"),
                QStringLiteral("顺序数字"), QStringLiteral("从最小值开始循环"),
-               QStringLiteral("主页"), QStringLiteral("常见问题"), QStringLiteral("帮助"),
+               QStringLiteral("主页"), QStringLiteral("问答"), QStringLiteral("帮助"),
                QStringLiteral("确定"), QStringLiteral("取消"), QStringLiteral("Tolvane 下载") }
         << QStringList{ QStringLiteral("保存位置"), QStringLiteral("X="), QStringLiteral("起始"),
                QStringLiteral("截至"), QStringLiteral("长度") }
@@ -379,7 +379,7 @@ void tst_Accessibility::aboutWindow_data()
                                   QStringLiteral("Tolvane 下载"),
                                   QStringLiteral("版本 ") + version(),
                                   QStringLiteral("点击这里更新"), QStringLiteral("主页"),
-                                  QStringLiteral("常见问题"), QStringLiteral("无法检查新版本") };
+                                  QStringLiteral("问答"), QStringLiteral("无法检查新版本") };
 }
 
 void tst_Accessibility::aboutWindow()

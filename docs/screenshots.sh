@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
 # Makes the README's pictures under a bare X display (Xvfb with openbox): the floating window,
-# its menu, the settings dialog, the about window and kestrup showing the sample site's texts.
+# its menu, the settings dialog, the about window and kestrup offering the sample site's update,
+# in English, and the windows with texts again in Chinese (NAME-zh_CN.png).
 #
-#   docs/screenshots.sh [BUILD-DIR]     (default: build, as scripts/run.sh makes it)
+#   docs/screenshots.sh [BUILD-DIR [PRIVATE-KEY-FILE]]     (default: build, as scripts/run.sh
+#                                                           makes it)
 #
-# QT_SCALE_FACTOR=2 shows them as on a scaled screen; SCREENSHOTS_OUT=FOLDER puts the pictures
-# there instead of in docs/.
-# The programs talk to the site they were built for; the sample site is served there for the
-# length of the run. Needs the packages that scripts/test.sh installs.
+# The programs talk to the site they were built for; a copy of the sample site, signed as
+# release 1.1 with the maker's private key whose public key the build carries
+# (scripts/sign-site.sh), is served there for the length of the run. Without the key kestrup
+# shows why it offers no update. QT_SCALE_FACTOR=2 shows the windows as on a scaled screen;
+# SCREENSHOTS_OUT=FOLDER puts the pictures there instead of in docs/. Needs the packages that
+# scripts/test.sh installs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
+key=${2:-}
 out=${SCREENSHOTS_OUT:-$root/docs}
 mkdir -p "$out"
 
@@ -29,15 +34,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# wait_for SECONDS COMMAND...: polls the command every tenth of a second
-wait_for() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        ((SECONDS < deadline)) || { echo "screenshots: gave up waiting for: $*" >&2; exit 1; }
-        sleep 0.1
-    done
-}
+source "$root/docs/bare-display.sh"
 
 # shot NAME [WINDOW]: the window with its frame, or the whole screen cut to what is drawn on its
 # black background
@@ -58,63 +55,69 @@ shot() {
     echo "screenshots: $out/$1.png"
 }
 
-# window_named TITLE: the visible window of that title that is larger than the floating window
-window_named() {
+# dialog_of PID: the program's visible window that is larger than the floating window
+dialog_of() {
     local window
-    for window in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
+    for window in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
         (($(xwininfo -id "$window" | awk '/Width:/ { print $NF }') > 100)) && echo "$window" && return
     done
     return 1
 }
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>/dev/null &
-background+=($!)
-wait_for 10 test -s "$work/display"
-export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb
-openbox >/dev/null 2>&1 &
-background+=($!)
-wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
-"$root/scripts/serve-site.sh" start "$port" >/dev/null
+start_bare_display
+if [[ -n $key ]]; then
+    "$root/scripts/sign-site.sh" "$key" 1.1 "$work/site" "$root/site" "$build/bin/kestrup-sign" \
+        >/dev/null
+else
+    echo "screenshots: no private key: kestrup shows why it offers no update" >&2
+    cp -r "$root/site" "$work/site"
+fi
+"$root/scripts/serve-site.sh" start "$port" "$work/site" >/dev/null
 
-# a copy in a folder of its own, so that it keeps its set.ini there
-mkdir -p "$work/program" "$work/home"
-cp "$build/bin/tolvane-download" "$build/bin/kestrup" "$work/program/"
-printf '[Form]\r\nLeft= 3000\r\nTop= 3000\r\n' >"$work/program/set.ini"
-HOME=$work/home "$work/program/tolvane-download" >"$work/tolvane.log" 2>&1 &
-background+=($!)
-wait_for 30 xdotool search --onlyvisible --pid "${background[-1]}"
-floating=$(xdotool search --onlyvisible --pid "${background[-1]}" | head -n1)
+# shoot LOCALE SUFFIX: the windows with the programs in that locale, each picture named with
+# the suffix; the floating window, which shows no text, only without one
+shoot() {
+    local locale=(env LANG="$1" LC_ALL="$1" LANGUAGE=) suffix=$2 program settings about
+    # a copy in a folder of its own, so that it keeps its set.ini there
+    rm -rf "$work/program" "$work/home"
+    mkdir -p "$work/program" "$work/home"
+    cp "$build/bin/tolvane-download" "$build/bin/kestrup" "$work/program/"
+    printf '[Form]\r\nLeft= 3000\r\nTop= 3000\r\n' >"$work/program/set.ini"
+    HOME=$work/home "${locale[@]}" "$work/program/tolvane-download" >"$work/tolvane.log" 2>&1 &
+    program=$!
+    background+=($program)
+    wait_for 30 xdotool search --onlyvisible --pid "$program"
+    # the window stands at 3000 twips from the top left
+    find_handle "$(xdotool search --onlyvisible --pid "$program" | head -n1)"
+    menu_item() { handle_click 3; sleep 0.5; xdotool key --delay 100 "$@" Return; }
 
-# The window stands at 3000 twips from the top left; its handle is the top right corner, five
-# of its 41 points from the right edge. Measured from the window, so that any scale works.
-read -r left top width < <(xwininfo -id "$floating" | awk '
-    /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
-    /Width:/ { w = $NF } END { print x, y, w }')
-handle_click() {
-    xdotool mousemove $((left + width - width * 5 / 41)) $((top + width * 3 / 41)) sleep 0.2 click "$1"
+    [[ -n $suffix ]] || shot floating-window
+    handle_click 3
+    shot "menu$suffix"
+    xdotool key Escape
+
+    menu_item Down Down Down
+    wait_for 10 dialog_of "$program"
+    settings=$(dialog_of "$program")
+    shot "settings-dialog$suffix" "$settings"
+    xdotool windowclose "$settings"
+    wait_for 10 sh -c "! xdotool search --onlyvisible --pid $program | grep -qx $settings"
+
+    menu_item Up Up
+    wait_for 10 dialog_of "$program"
+    about=$(dialog_of "$program")
+    sleep 1.5 # the version check answers within a moment of the window's start
+    shot "about-window$suffix" "$about"
+    kill "$program"
+
+    HOME=$work/home "${locale[@]}" "$work/program/kestrup" >"$work/kestrup.log" 2>&1 &
+    program=$!
+    background+=($program)
+    wait_for 30 xdotool search --onlyvisible --pid "$program"
+    sleep 1.5 # the configuration is fetched half a second after the window shows
+    shot "kestrup$suffix" "$(xdotool search --onlyvisible --pid "$program" | tail -n1)"
+    kill "$program"
 }
-menu_item() { handle_click 3; sleep 0.5; xdotool key --delay 100 "$@" Return; }
 
-shot floating-window
-handle_click 3
-shot menu
-xdotool key Escape
-
-menu_item Down Down Down
-wait_for 10 window_named '^Tolvane Download$'
-settings=$(window_named '^Tolvane Download$')
-shot settings-dialog "$settings"
-xdotool windowclose "$settings"
-
-menu_item Up Up
-wait_for 10 window_named '^About Tolvane'
-about=$(window_named '^About Tolvane')
-sleep 1.5 # the version check answers within a moment of the window's start
-shot about-window "$about"
-xdotool windowclose "$about"
-
-HOME=$work/home "$work/program/kestrup" >"$work/kestrup.log" 2>&1 &
-background+=($!)
-wait_for 30 xdotool search --onlyvisible --pid "${background[-1]}"
-sleep 1.5 # the configuration is fetched half a second after the window shows
-shot kestrup "$(xdotool search --onlyvisible --pid "${background[-1]}" | tail -n1)"
+shoot en_US.UTF-8 ""
+shoot zh_CN.UTF-8 -zh_CN

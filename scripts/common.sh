@@ -4,6 +4,7 @@
 run_packages=(
   cmake g++ make lld
   qt6-base-dev qt6-image-formats-plugins libgl-dev libxcb1-dev libx11-dev
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   fonts-dejavu-core
   libsodium-dev libssl-dev pkg-config
 )

@@ -8,6 +8,7 @@
 #include "shared/BuildInfo.h"
 #include "shared/DrawnPicture.h"
 #include "shared/MakerSite.h"
+#include "shared/ShownAccessible.h"
 #include "shared/Twips.h"
 
 #include <QCoreApplication>
@@ -19,6 +20,13 @@
 #include <QPointer>
 #include <QProcess>
 #include <QTimer>
+
+namespace {
+
+// the picture is a decoration, and the check's result is read once it says something
+[[maybe_unused]] const bool accessible = ShownAccessible::use("aboutt", QAccessible::Window);
+
+} // namespace
 
 aboutt::Dependencies aboutt::Dependencies::real()
 {
@@ -46,7 +54,7 @@ aboutt::aboutt(QWidget *parent, Dependencies dependencies)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(
-        QStringLiteral("About Tolvane Download          V ") + QLatin1String(BuildInfo::version));
+        tr("About Tolvane Download          V %1").arg(QLatin1String(BuildInfo::version)));
     setFont(QFont(QStringLiteral("Arial"), 9));
     addControls();
     m_checkDelay = new QTimer(this);
@@ -91,12 +99,12 @@ void aboutt::addControls()
     Twips::place(m_picture, { 360, 120, 720, 720 });
 
     m_nameLabel = Twips::addControl<QLabel>(
-        this, "Label1", QStringLiteral("Tolvane Download"), { 1200, 240, 2655, 495 });
+        this, "Label1", tr("Tolvane Download"), { 1200, 240, 2655, 495 });
     QFont nameFont = font();
     nameFont.setPointSizeF(14.25);
     m_nameLabel->setFont(nameFont);
     m_versionLabel = Twips::addControl<QLabel>(this, "Label2",
-        QStringLiteral("Version ") + QLatin1String(BuildInfo::version), { 480, 1080, 3735, 255 });
+        tr("Version %1").arg(QLatin1String(BuildInfo::version)), { 480, 1080, 3735, 255 });
     m_checkResult
         = Twips::addControl<QLabel>(this, "Label666", QString(), { 360, 1560, 2895, 375 });
     m_checkResult->setAutoFillBackground(true);
@@ -104,17 +112,17 @@ void aboutt::addControls()
     resultPalette.setColor(QPalette::Window, QColor(192, 231, 228));
     m_checkResult->setPalette(resultPalette);
     m_updaterButton = Twips::addControl<WrappingButton>(
-        this, "kestrup", QStringLiteral("Clike here kestrup"), { 3360, 1560, 1215, 615 });
-    m_homeLink = Twips::addControl<BlueLinkLabel>(
-        this, "Label3", QStringLiteral("Home"), { 360, 2280, 615, 255 });
-    m_faqLink = Twips::addControl<BlueLinkLabel>(
-        this, "Labelx", QStringLiteral("FAQ"), { 1080, 2280, 495, 255 });
+        this, "kestrup", tr("Clike here kestrup"), { 3360, 1560, 1215, 615 });
+    m_homeLink
+        = Twips::addControl<BlueLinkLabel>(this, "Label3", tr("Home"), { 360, 2280, 615, 255 });
+    m_faqLink
+        = Twips::addControl<BlueLinkLabel>(this, "Labelx", tr("FAQ"), { 1080, 2280, 495, 255 });
 
     if (!m_dependencies.offerUpdater) {
         // a line of its own below the links
         resize(width(), Twips::toPixels(2955, dpi));
         m_packageNote = Twips::addControl<QLabel>(this, "packageNote",
-            QStringLiteral("Updates come through the package manager"), { 360, 2580, 4215, 255 });
+            tr("Updates come through the package manager"), { 360, 2580, 4215, 255 });
         m_updaterButton->setEnabled(false);
     }
 }
@@ -139,14 +147,14 @@ void aboutt::showCheckResult(CheckResult result)
 {
     switch (result) {
     case CheckResult::Latest:
-        m_checkResult->setText(QStringLiteral("your version is the latest version"));
+        m_checkResult->setText(tr("your version is the latest version"));
         break;
     case CheckResult::NewVersion:
-        m_checkResult->setText(QStringLiteral("Found a new version"));
+        m_checkResult->setText(tr("Found a new version"));
         break;
     case CheckResult::Failed:
         // an offline user is not told that a new version is out; the updater may still know
-        m_checkResult->setText(QStringLiteral("Could not check for a new version"));
+        m_checkResult->setText(tr("Could not check for a new version"));
         break;
     }
     m_updaterButton->setEnabled(m_dependencies.offerUpdater && result != CheckResult::Latest);
@@ -157,9 +165,8 @@ void aboutt::startUpdater()
     const QString program = QDir(m_dependencies.programFolder).filePath(QStringLiteral("kestrup"));
     if (QProcess::startDetached(program, {}))
         return;
-    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Tolvane Download"),
-        QStringLiteral("The updater could not be started:\n%1")
-            .arg(QDir::toNativeSeparators(program)),
+    auto *box = new QMessageBox(QMessageBox::Warning, tr("Tolvane Download"),
+        tr("The updater could not be started:\n%1").arg(QDir::toNativeSeparators(program)),
         QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();

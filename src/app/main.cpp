@@ -7,6 +7,7 @@
 #include "shared/LogCategories.h"
 #include "shared/PlatformChoice.h"
 #include "shared/ProgramIcon.h"
+#include "shared/Translation.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -16,11 +17,13 @@ int main(int argc, char *argv[])
     PlatformChoice::preferXWayland();
     if (const std::optional<int> exitCode
         = CommandLine::handle(argc, argv, QStringLiteral("tolvane-download"),
-            QStringLiteral("Keeps a small window above all others; texts and pictures dragged "
-                           "onto it become files.")))
+            QT_TRANSLATE_NOOP("CommandLine",
+                "Keeps a small window above all others; texts and pictures dragged "
+                "onto it become files.")))
         return *exitCode;
     QApplication app(argc, argv);
     LogCategories::writeVisibly();
+    Translation::install();
     QApplication::setApplicationName(QStringLiteral("Tolvane Download"));
     QApplication::setOrganizationName(QStringLiteral("Tolvane"));
     // lets the desktop match the window to its menu entry and icon

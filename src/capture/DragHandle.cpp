@@ -6,7 +6,9 @@
 
 DragHandle::DragHandle(QWidget *parent) : QWidget(parent)
 {
-    setToolTip(QStringLiteral("drag"));
+    setToolTip(tr("drag"));
+    setAccessibleName(tr("Menu — drag to move"));
+    setAccessibleDescription(tr("Right-click, or press the menu key, for the menu"));
 }
 
 void DragHandle::paintEvent(QPaintEvent *)

@@ -5,6 +5,7 @@
 DropPicture::DropPicture(QWidget *parent) : DrawnPicture(parent)
 {
     setAcceptDrops(true);
+    setAccessibleName(tr("Drop text or pictures here"));
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     showPicture(StockPicture::Smiling);
 }

@@ -7,6 +7,7 @@
 #include "capture/PictureView.h"
 #include "settings/setFrm.h"
 #include "shared/SetTopAlpha.h"
+#include "shared/ShownAccessible.h"
 #include "shared/Twips.h"
 #include "shared/WindowSystem.h"
 
@@ -25,6 +26,8 @@ namespace {
 constexpr int windowTwips = 615;
 constexpr QPoint handleTwips(502, 0);
 constexpr int handleSideTwips = 100;
+// the hidden working controls that the download window reads are not for a screen reader
+[[maybe_unused]] const bool accessible = ShownAccessible::use("MainFRm", QAccessible::Window);
 
 } // namespace
 
@@ -42,6 +45,7 @@ MainFRm::MainFRm(const QString &iniFile, const SettingsStore::BuiltInFolders &bu
     m_downloadWindowButton->setObjectName(QStringLiteral("Command1"));
     m_downloadOutcome->hide();
     m_downloadWindowButton->hide();
+    setAccessibleName(tr("Tolvane Download"));
 
     const qreal dpi = Twips::dotsPerInch(this);
     const int side = Twips::toPixels(windowTwips, dpi);
@@ -171,8 +175,8 @@ void MainFRm::exitSequence()
     // a second close request while the question is open adds no second question
     if (m_asking)
         return;
-    QMessageBox question(QMessageBox::Question, QStringLiteral("Tolvane Download"),
-        QStringLiteral("Really quit?"), QMessageBox::Yes | QMessageBox::No, this);
+    QMessageBox question(QMessageBox::Question, tr("Tolvane Download"), tr("Really quit?"),
+        QMessageBox::Yes | QMessageBox::No, this);
     question.setDefaultButton(QMessageBox::Yes);
     {
         const QScopedValueRollback asking(m_asking, true);
@@ -180,8 +184,8 @@ void MainFRm::exitSequence()
             return;
     }
     if (!m_capture.saveWaitingGathering()) {
-        QMessageBox::warning(this, QStringLiteral("Tolvane Download"),
-            QStringLiteral("The gathered text could not be saved. Tolvane Download stays open."));
+        QMessageBox::warning(this, tr("Tolvane Download"),
+            tr("The gathered text could not be saved. Tolvane Download stays open."));
         return;
     }
     m_store.saveSet(this);

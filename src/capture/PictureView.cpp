@@ -13,6 +13,7 @@ constexpr int thumbnailSide = 32;
 PictureView::PictureView(QWidget *parent) : QListView(parent)
 {
     setViewMode(QListView::IconMode);
+    setAccessibleName(tr("Pictures in the picture folder"));
     setIconSize(QSize(thumbnailSide, thumbnailSide));
     setResizeMode(QListView::Adjust);
     // the layout asks one item for its size, not every item of a large folder

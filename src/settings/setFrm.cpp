@@ -9,6 +9,7 @@
 #include "settings/WindowPlace.h"
 #include "shared/BlueLinkLabel.h"
 #include "shared/MakerSite.h"
+#include "shared/ShownAccessible.h"
 #include "shared/Twips.h"
 
 #include <QButtonGroup>
@@ -26,6 +27,10 @@ namespace {
 // The window's size and place on creation, in twips.
 constexpr QSize windowTwips(4800, 3465);
 constexpr QPoint placeTwips(6405, 3090);
+// the folder box and the rules of the other kind are hidden, as is a choice never offered
+[[maybe_unused]] const bool accessible = ShownAccessible::use("setFrm", QAccessible::Dialog);
+[[maybe_unused]] const bool accessibleFrames
+    = ShownAccessible::use("CaptionFrame", QAccessible::Grouping);
 
 } // namespace
 
@@ -48,7 +53,7 @@ setFrm::setFrm(SettingsRecord &record, SettingsStore &store, QWidget *floatingWi
     , m_dependencies(std::move(dependencies))
     , m_binding(new SettingsBinding(record, this))
 {
-    setWindowTitle(QStringLiteral("Tolvane Download"));
+    setWindowTitle(tr("Tolvane Download"));
     setFont(QFont(QStringLiteral("Arial"), 9));
     // only ever hidden: closing it must not end the program
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -64,6 +69,7 @@ setFrm::setFrm(SettingsRecord &record, SettingsStore &store, QWidget *floatingWi
     createTextRules();
     createPictureNaming();
     createCommands();
+    nameControls();
     // the folder and number boxes are single-line boxes: a line break never gets in
     for (QLineEdit *box : findChildren<QLineEdit *>())
         box->setValidator(new SingleLineValidator(box));
@@ -77,25 +83,24 @@ setFrm::setFrm(SettingsRecord &record, SettingsStore &store, QWidget *floatingWi
 
 void setFrm::createCaptureKind()
 {
-    auto *Frame1 = Twips::addControl<CaptionFrame>(
-        this, "Frame1", QStringLiteral("What Grab"), { 120, 0, 4095, 555 });
+    auto *Frame1
+        = Twips::addControl<CaptionFrame>(this, "Frame1", tr("What Grab"), { 120, 0, 4095, 555 });
     auto *kind = new QButtonGroup(this);
-    kind->addButton(Twips::addControl<QRadioButton>(
-                        Frame1, "Option1", QStringLiteral("Image"), { 315, 240, 1020, 240 }),
+    kind->addButton(
+        Twips::addControl<QRadioButton>(Frame1, "Option1", tr("Image"), { 315, 240, 1020, 240 }),
         int(CaptureKind::Picture));
-    kind->addButton(Twips::addControl<QRadioButton>(
-                        Frame1, "Option2", QStringLiteral("Text"), { 1515, 240, 780, 240 }),
+    kind->addButton(
+        Twips::addControl<QRadioButton>(Frame1, "Option2", tr("Text"), { 1515, 240, 780, 240 }),
         int(CaptureKind::Text));
     m_binding->bind(kind, Setting::CapType);
 
-    Twips::addControl<QLabel>(
-        this, "Label1", QStringLiteral("Save location"), { 240, 720, 1155, 255 });
+    Twips::addControl<QLabel>(this, "Label1", tr("Save location"), { 240, 720, 1155, 255 });
     Text1 = Twips::addControl<QLineEdit>(this, "Text1", QString(), { 1440, 720, 1785, 270 });
     Text6 = Twips::addControl<QLineEdit>(this, "Text6", QString(), { 1440, 720, 1785, 270 });
-    Command1 = Twips::addControl<QPushButton>(
-        this, "Command1", QStringLiteral("Browse"), { 3360, 720, 765, 345 });
-    Command4 = Twips::addControl<QPushButton>(
-        this, "Command4", QStringLiteral("Browse"), { 3240, 600, 885, 495 });
+    Command1
+        = Twips::addControl<QPushButton>(this, "Command1", tr("Browse"), { 3360, 720, 765, 345 });
+    Command4
+        = Twips::addControl<QPushButton>(this, "Command4", tr("Browse"), { 3240, 600, 885, 495 });
     // a folder longer than the box can still be read in full
     connect(Text1, &QLineEdit::textChanged, Text1, &QLineEdit::setToolTip);
     m_binding->bind(Text1, Setting::Text1);
@@ -107,40 +112,39 @@ void setFrm::createCaptureKind()
 void setFrm::createTextRules()
 {
     Frame4 = Twips::addControl<CaptionFrame>(
-        this, "Frame4", QStringLiteral("Save Rules"), { 120, 1080, 4080, 1950 });
+        this, "Frame4", tr("Save Rules"), { 120, 1080, 4080, 1950 });
 
     auto *Frame5 = Twips::addControl<CaptionFrame>(
-        Frame4, "Frame5", QStringLiteral("Save Rules"), { 240, 240, 3645, 1110 });
+        Frame4, "Frame5", tr("Save Rules"), { 240, 240, 3645, 1110 });
     auto *name = new QButtonGroup(this);
     auto *Option8 = Twips::addControl<QRadioButton>(
-        Frame5, "Option8", QStringLiteral("Take the first line"), { 3360, 240, 2280, 210 });
+        Frame5, "Option8", tr("Take the first line"), { 3360, 240, 2280, 210 });
     // never offered, but a set.ini that asks for first-line names still gets them
     Option8->hide();
     name->addButton(Option8, int(TextRule::FirstLine));
     name->addButton(Twips::addControl<QRadioButton>(
-                        Frame5, "Option9", QStringLiteral("Top X-word"), { 240, 360, 1335, 210 }),
+                        Frame5, "Option9", tr("Top X-word"), { 240, 360, 1335, 210 }),
         int(TextRule::FirstChars));
     name->addButton(Twips::addControl<QRadioButton>(Frame5, "Option10",
-                        QStringLiteral("Crawl time(Accurate to seconds)"), { 240, 780, 3195, 210 }),
+                        tr("Crawl time(Accurate to seconds)"), { 240, 780, 3195, 210 }),
         int(TextRule::CaptureTime));
     m_binding->bind(name, Setting::TextNameRule);
-    Twips::addControl<QLabel>(Frame5, "Label4", QStringLiteral("X="), { 1560, 360, 315, 195 });
+    Twips::addControl<QLabel>(Frame5, "Label4", tr("X="), { 1560, 360, 315, 195 });
     m_binding->bind(
         Twips::addControl<QLineEdit>(Frame5, "Text4", QString(), { 1800, 360, 855, 270 }),
         Setting::Text4);
 
-    auto *Frame6 = Twips::addControl<CaptionFrame>(
-        Frame4, "Frame6", QStringLiteral("Save"), { 180, 1320, 3705, 585 });
+    auto *Frame6
+        = Twips::addControl<CaptionFrame>(Frame4, "Frame6", tr("Save"), { 180, 1320, 3705, 585 });
     auto *save = new QButtonGroup(this);
-    save->addButton(Twips::addControl<QRadioButton>(Frame6, "Option11",
-                        QStringLiteral("Manually Save"), { 120, 225, 1500, 285 }),
+    save->addButton(Twips::addControl<QRadioButton>(
+                        Frame6, "Option11", tr("Manually Save"), { 120, 225, 1500, 285 }),
         int(SaveMode::Manual));
     save->addButton(Twips::addControl<QRadioButton>(
-                        Frame6, "Option12", QStringLiteral("AutoSave"), { 1800, 240, 1260, 255 }),
+                        Frame6, "Option12", tr("AutoSave"), { 1800, 240, 1260, 255 }),
         int(SaveMode::Automatic));
     m_binding->bind(save, Setting::Save);
-    Label5 = Twips::addControl<BlueLinkLabel>(
-        Frame6, "Label5", QStringLiteral("?"), { 3360, 270, 195, 210 });
+    Label5 = Twips::addControl<BlueLinkLabel>(Frame6, "Label5", tr("?"), { 3360, 270, 195, 210 });
     QFont bold = Label5->font();
     bold.setBold(true);
     Label5->setFont(bold);
@@ -152,42 +156,42 @@ void setFrm::createPictureNaming()
 {
     // lies below and right of the first size; the user enlarges the window to reach it
     auto *Frame2 = Twips::addControl<CaptionFrame>(
-        this, "Frame2", QStringLiteral("图片命名规则"), { 4680, 3960, 4320, 1950 });
+        this, "Frame2", tr("图片命名规则"), { 4680, 3960, 4320, 1950 });
     Frame2->setFont(QFont(QStringLiteral("宋体"), 9));
 
     auto *rule = new QButtonGroup(this);
-    rule->addButton(Twips::addControl<QRadioButton>(Frame2, "Option3",
-                        QStringLiteral("抓取时间（精确到秒）"), { 240, 255, 2250, 255 }),
-        int(PictureRule::CaptureTime));
     rule->addButton(Twips::addControl<QRadioButton>(
-                        Frame2, "Option4", QStringLiteral("顺序数字"), { 240, 555, 1140, 270 }),
+                        Frame2, "Option3", tr("抓取时间（精确到秒）"), { 240, 255, 2250, 255 }),
+        int(PictureRule::CaptureTime));
+    rule->addButton(
+        Twips::addControl<QRadioButton>(Frame2, "Option4", tr("顺序数字"), { 240, 555, 1140, 270 }),
         int(PictureRule::RunningNumber));
-    rule->addButton(Twips::addControl<QRadioButton>(Frame2, "Option7",
-                        QStringLiteral("随机字母和随机数字混合"), { 240, 1575, 2370, 315 }),
+    rule->addButton(Twips::addControl<QRadioButton>(
+                        Frame2, "Option7", tr("随机字母和随机数字混合"), { 240, 1575, 2370, 315 }),
         int(PictureRule::Random));
     m_binding->bind(rule, Setting::PicRule);
 
-    Twips::addControl<QLabel>(Frame2, "Label2", QStringLiteral("起始"), { 1365, 585, 405, 195 });
+    Twips::addControl<QLabel>(Frame2, "Label2", tr("起始"), { 1365, 585, 405, 195 });
     m_binding->bind(
         Twips::addControl<QLineEdit>(Frame2, "Text2", QString(), { 1845, 555, 630, 270 }),
         Setting::Text2);
-    Twips::addControl<QLabel>(Frame2, "Label3", QStringLiteral("截至"), { 2535, 585, 405, 225 });
+    Twips::addControl<QLabel>(Frame2, "Label3", tr("截至"), { 2535, 585, 405, 225 });
     m_binding->bind(
         Twips::addControl<QLineEdit>(Frame2, "Text3", QString(), { 2970, 555, 840, 270 }),
         Setting::Text3);
 
     auto *Frame3 = Twips::addControl<CaptionFrame>(
-        Frame2, "Frame3", QStringLiteral("超过最大数字时"), { 660, 855, 2985, 690 });
+        Frame2, "Frame3", tr("超过最大数字时"), { 660, 855, 2985, 690 });
     auto *max = new QButtonGroup(this);
-    max->addButton(Twips::addControl<QRadioButton>(
-                       Frame3, "Option5", QStringLiteral("提示"), { 180, 270, 750, 255 }),
+    max->addButton(
+        Twips::addControl<QRadioButton>(Frame3, "Option5", tr("提示"), { 180, 270, 750, 255 }),
         int(OverflowChoice::Ask));
-    max->addButton(Twips::addControl<QRadioButton>(Frame3, "Option6",
-                       QStringLiteral("从最小值开始循环"), { 1125, 270, 1770, 240 }),
+    max->addButton(Twips::addControl<QRadioButton>(
+                       Frame3, "Option6", tr("从最小值开始循环"), { 1125, 270, 1770, 240 }),
         int(OverflowChoice::Wrap));
     m_binding->bind(max, Setting::Max);
 
-    Twips::addControl<QLabel>(Frame2, "Label6", QStringLiteral("长度"), { 2775, 1650, 375, 195 });
+    Twips::addControl<QLabel>(Frame2, "Label6", tr("长度"), { 2775, 1650, 375, 195 });
     m_binding->bind(
         Twips::addControl<QLineEdit>(Frame2, "Text5", QString(), { 3150, 1605, 960, 270 }),
         Setting::Text5);
@@ -195,27 +199,50 @@ void setFrm::createPictureNaming()
 
 void setFrm::createCommands()
 {
-    Label7 = Twips::addControl<BlueLinkLabel>(
-        this, "Label7", QStringLiteral("Home"), { 120, 3120, 495, 255 });
-    Label8 = Twips::addControl<BlueLinkLabel>(
-        this, "Label8", QStringLiteral("FAQ"), { 840, 3120, 375, 255 });
-    Command2 = Twips::addControl<QPushButton>(
-        this, "Command2", QStringLiteral("OK"), { 2520, 3120, 735, 270 });
-    Command3 = Twips::addControl<QPushButton>(
-        this, "Command3", QStringLiteral("Cancel"), { 3480, 3120, 735, 270 });
+    Label7 = Twips::addControl<BlueLinkLabel>(this, "Label7", tr("Home"), { 120, 3120, 495, 255 });
+    Label8 = Twips::addControl<BlueLinkLabel>(this, "Label8", tr("FAQ"), { 840, 3120, 375, 255 });
+    Command2 = Twips::addControl<QPushButton>(this, "Command2", tr("OK"), { 2520, 3120, 735, 270 });
+    Command3
+        = Twips::addControl<QPushButton>(this, "Command3", tr("Cancel"), { 3480, 3120, 735, 270 });
     connect(Label7, &BlueLinkLabel::clicked, this, [this] { openPage(MakerSite::homePage()); });
     connect(Label8, &BlueLinkLabel::clicked, this, [this] { openPage(MakerSite::faqPage()); });
     connect(Command2, &QPushButton::clicked, this, &setFrm::confirm);
     connect(Command3, &QPushButton::clicked, this, &setFrm::cancel);
 }
 
+void setFrm::nameControls()
+{
+    // each number box is named by the label before it, which is also its caption in the layout
+    const std::pair<const char *, const char *> buddies[] = { { "Label4", "Text4" },
+        { "Label2", "Text2" }, { "Label3", "Text3" }, { "Label6", "Text5" } };
+    for (const auto &[label, box] : buddies)
+        findChild<QLabel *>(QLatin1String(label))
+            ->setBuddy(findChild<QLineEdit *>(QLatin1String(box)));
+    findChild<QLineEdit *>(QStringLiteral("Text4"))
+        ->setAccessibleDescription(
+            tr("How many of the first characters of a text make its file name"));
+    // the folder, not its tool tip, which repeats the folder
+    Text1->setAccessibleDescription(tr("Texts are saved in this folder"));
+    Text6->setAccessibleDescription(tr("Pictures are saved in this folder"));
+    Command1->setAccessibleDescription(tr("Choose the folder for texts"));
+    Command4->setAccessibleDescription(tr("Choose the folder for pictures"));
+    Label5->setAccessibleName(tr("Help"));
+    Label5->setAccessibleDescription(tr("How texts are saved"));
+    // Tab goes through the dialog from top to bottom: the links and buttons at the foot of its
+    // first size come before the picture naming frame below them
+    setTabOrder(Label5, Label7);
+    setTabOrder(Label7, Label8);
+    setTabOrder(Label8, Command2);
+    setTabOrder(Command2, Command3);
+}
+
 QString setFrm::helpText()
 {
-    return QStringLiteral("  Is automatically saved each time you drag text into a floating "
-                          "window to save time\r\n"
-                          " Manually save means that the program will accumulate every time you "
-                          "drag over the text until\r\n"
-                          "You right-click and choose ~save~ in the menu command");
+    return tr("  Is automatically saved each time you drag text into a floating "
+              "window to save time\r\n"
+              " Manually save means that the program will accumulate every time you "
+              "drag over the text until\r\n"
+              "You right-click and choose ~save~ in the menu command");
 }
 
 void setFrm::closeEvent(QCloseEvent *event)
@@ -243,12 +270,13 @@ void setFrm::applyCaptureLayout()
     Frame4->setVisible(text);
     Text6->setVisible(!text);
     Command4->setVisible(!text);
+    findChild<QLabel *>(QStringLiteral("Label1"))->setBuddy(text ? Text1 : Text6);
 }
 
 void setFrm::browse(Setting folder)
 {
-    const QString chosen = m_dependencies.pickFolder(
-        QStringLiteral("Please select a directory:"), m_record.text(folder));
+    const QString chosen
+        = m_dependencies.pickFolder(tr("Please select a directory:"), m_record.text(folder));
     if (!chosen.isEmpty())
         m_record.setText(folder, chosen);
 }
@@ -269,7 +297,7 @@ void setFrm::cancel()
 
 void setFrm::showHelp()
 {
-    QMessageBox::information(this, QStringLiteral("help"), helpText());
+    QMessageBox::information(this, tr("help"), helpText());
 }
 
 void setFrm::openPage(const QUrl &page)

@@ -57,6 +57,7 @@ private:
     void createTextRules();
     void createPictureNaming();
     void createCommands();
+    void nameControls();
 
     void applyCaptureLayout();
     void browse(Setting folder);

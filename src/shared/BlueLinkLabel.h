@@ -2,7 +2,8 @@
 
 #include <QLabel>
 
-// A label drawn as a web link (pure blue, underlined) that reports a left click.
+// A label drawn as a web link (pure blue, underlined) that reports a left click, or Enter or
+// Space once it has the keyboard focus; a screen reader meets it as a link.
 class BlueLinkLabel final : public QLabel
 {
     Q_OBJECT
@@ -15,4 +16,6 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 };

@@ -2,8 +2,10 @@
 
 #include "shared/BuildInfo.h"
 #include "shared/DisplayReach.h"
+#include "shared/Translation.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 
 #include <cstdio>
 
@@ -57,7 +59,7 @@ public:
             // without an application object Qt cannot name the program in the usage line
             const QString help = m_parser.helpText();
             return Answer{ 0,
-                QStringLiteral("Usage: %1 [options]").arg(m_program)
+                QCoreApplication::translate("CommandLine", "Usage: %1 [options]").arg(m_program)
                     + help.mid(help.indexOf(u'\n')),
                 {} };
         }
@@ -66,7 +68,7 @@ public:
         if (!m_parser.positionalArguments().isEmpty())
             return Answer{ 1, {},
                 withProgram(m_program,
-                    QStringLiteral("unexpected argument '%1'")
+                    QCoreApplication::translate("CommandLine", "unexpected argument '%1'")
                         .arg(m_parser.positionalArguments().constFirst())) };
         return std::nullopt;
     }
@@ -93,14 +95,21 @@ std::optional<Answer> answer(
     return Reading(arguments, program, description).answer();
 }
 
-std::optional<int> handle(
-    int argc, char *argv[], const QString &program, const QString &description)
+std::optional<int> handle(int argc, char *argv[], const QString &program, const char *description)
 {
     QStringList arguments;
     for (int index = 0; index < argc; ++index)
         arguments << QString::fromLocal8Bit(argv[index]);
-    const Reading reading(arguments, program, description);
-    if (const std::optional<Answer> answered = reading.answer()) {
+    const Reading reading(arguments, program, QString());
+    if (reading.answer()) {
+        // The answer is in the user's language, which takes an application object. It is made
+        // only when the program ends here: its end would undo what Qt's accessibility and the
+        // program's libraries set up before main.
+        int coreArgc = 1;
+        const QCoreApplication core(coreArgc, argv);
+        Translation::install();
+        const std::optional<Answer> answered
+            = answer(arguments, program, QCoreApplication::translate("CommandLine", description));
         std::fputs(answered->output.toLocal8Bit().constData(), stdout);
         if (!answered->error.isEmpty())
             std::fprintf(stderr, "%s\n", answered->error.toLocal8Bit().constData());

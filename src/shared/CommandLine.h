@@ -26,8 +26,7 @@ std::optional<Answer> answer(
 
 // For main, before the QApplication: answers the command line, then makes sure that the
 // display can be reached, which Qt would otherwise end with an abort. The exit code when the
-// program ends here.
-std::optional<int> handle(
-    int argc, char *argv[], const QString &program, const QString &description);
+// program ends here. The description is marked QT_TRANSLATE_NOOP("CommandLine", …).
+std::optional<int> handle(int argc, char *argv[], const QString &program, const char *description);
 
 } // namespace CommandLine

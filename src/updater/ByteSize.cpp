@@ -1,5 +1,7 @@
 #include "updater/ByteSize.h"
 
+#include <QCoreApplication>
+
 #include <array>
 #include <cmath>
 
@@ -8,7 +10,7 @@ QString FormatByteSize(qint64 count)
     if (count < 0)
         return {};
     if (count < 1024)
-        return QString::number(count) + QStringLiteral(" bytes");
+        return QCoreApplication::translate("ByteSize", "%1 bytes").arg(count);
 
     static constexpr std::array units = { "KB", "MB", "GB", "TB", "PB", "EB" };
     double value = double(count) / 1024;

@@ -5,6 +5,7 @@
 #include "shared/MakerSite.h"
 #include "shared/ProgramFolder.h"
 #include "shared/SetTopAlpha.h"
+#include "shared/ShownAccessible.h"
 #include "shared/Twips.h"
 #include "updater/ProgressBar.h"
 #include "updater/UpdateConfig.h"
@@ -21,6 +22,9 @@
 #include <QWindow>
 
 namespace {
+
+// the background picture is a decoration, and the texts are read once the site's have come
+[[maybe_unused]] const bool accessible = ShownAccessible::use("Form1", QAccessible::Window);
 
 // Beside the configuration file, as the maker's kestrup-sign writes it.
 QUrl signatureUrl(const QUrl &configUrl)
@@ -109,25 +113,25 @@ QString Form1::stateTextFor(WinHttpDown::State state)
     using State = WinHttpDown::State;
     switch (state) {
     case State::SendingRequest:
-        return QStringLiteral("发送请求...");
+        return tr("发送请求...");
     case State::ReadingFileInfo:
-        return QStringLiteral("获取远程文件信息...");
+        return tr("获取远程文件信息...");
     case State::ReceivingData:
-        return QStringLiteral("开始接收数据...");
+        return tr("开始接收数据...");
     case State::Aborted:
-        return QStringLiteral("下载被终止...");
+        return tr("下载被终止...");
     case State::Stopped:
-        return QStringLiteral("停止下载");
+        return tr("停止下载");
     case State::Paused:
-        return QStringLiteral("暂停下载");
+        return tr("暂停下载");
     case State::ConnectFailed:
-        return QStringLiteral("连接服务器失败");
+        return tr("连接服务器失败");
     case State::SendFailed:
-        return QStringLiteral("发送请求失败");
+        return tr("发送请求失败");
     case State::Finished:
-        return QStringLiteral("下载完毕");
+        return tr("下载完毕");
     case State::SavePathError:
-        return QStringLiteral("保存路径出错");
+        return tr("保存路径出错");
     }
     return {};
 }
@@ -153,15 +157,14 @@ Form1::Form1(Dependencies dependencies, QWidget *parent)
           labelWithBackground(this, "size", { 120, 480, 975, 255 }, QColor(0xC0, 0xE7, 0xE4)))
     , m_progress(new ProgressBar(this))
     , m_exit(Twips::addControl<QLabel>(this, "Image3", {}, { 480, 1080, 315, 315 }))
-    , m_update(Twips::addControl<QPushButton>(
-          this, "Command1", QStringLiteral("Update"), { 1320, 1160, 1575, 255 }))
-    , m_pause(Twips::addControl<QPushButton>(
-          this, "Command2", QStringLiteral("Pause"), { 3120, 1160, 735, 255 }))
-    , m_stop(Twips::addControl<QPushButton>(
-          this, "Command3", QStringLiteral("Stop"), { 4080, 1160, 735, 255 }))
+    , m_update(
+          Twips::addControl<QPushButton>(this, "Command1", tr("Update"), { 1320, 1160, 1575, 255 }))
+    , m_pause(
+          Twips::addControl<QPushButton>(this, "Command2", tr("Pause"), { 3120, 1160, 735, 255 }))
+    , m_stop(Twips::addControl<QPushButton>(this, "Command3", tr("Stop"), { 4080, 1160, 735, 255 }))
     , m_configTimer(new QTimer(this))
 {
-    setWindowTitle(QStringLiteral("pellory kestrup"));
+    setWindowTitle(tr("pellory kestrup"));
     setWindowIcon(updaterIcon());
     setFont(QFont(QStringLiteral("Arial"), 9));
     setAutoFillBackground(true);
@@ -178,7 +181,9 @@ Form1::Form1(Dependencies dependencies, QWidget *parent)
     Twips::place(m_progress, { 120, 840, 975, 180 });
     m_exit->setPixmap(exitPicture());
     m_exit->setScaledContents(true);
-    m_exit->setToolTip(QStringLiteral("Exit"));
+    m_exit->setToolTip(tr("Exit"));
+    m_exit->setAccessibleName(tr("Exit"));
+    m_exit->setAccessibleDescription(tr("Closes the window; so does Escape"));
     m_configTimer->setObjectName(QStringLiteral("Timer1"));
     placeWindow();
     m_background->installEventFilter(this);
@@ -383,6 +388,6 @@ void Form1::showState()
 
 void Form1::showProgressTip()
 {
-    m_progress->setToolTip(QStringLiteral("%1\n%2 of %3, %4 (%5)")
-                               .arg(m_stateText, m_done, m_totalSize, m_speed, m_percent));
+    m_progress->setToolTip(
+        tr("%1\n%2 of %3, %4 (%5)").arg(m_stateText, m_done, m_totalSize, m_speed, m_percent));
 }

@@ -7,25 +7,24 @@
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("UpdateOffer", text);
-}
-
 QString refusal(ReleaseSignature::Verdict verdict)
 {
     switch (verdict) {
     case ReleaseSignature::Verdict::NoKey:
-        return tr("This updater was built without the maker's key, so it acts on no update.");
+        return UpdateOffer::tr(
+            "This updater was built without the maker's key, so it acts on no update.");
     case ReleaseSignature::Verdict::BadKey:
-        return tr("The maker's key built into this updater is not valid, so it acts on no "
-                  "update.");
+        return UpdateOffer::tr(
+            "The maker's key built into this updater is not valid, so it acts on no "
+            "update.");
     case ReleaseSignature::Verdict::Malformed:
-        return tr("The update's signature file is not one that the maker made, so no update is "
-                  "offered.");
+        return UpdateOffer::tr(
+            "The update's signature file is not one that the maker made, so no update is "
+            "offered.");
     case ReleaseSignature::Verdict::BadSignature:
-        return tr("The update's description does not match the maker's signature: it may have "
-                  "been changed on the way, so no update is offered.");
+        return UpdateOffer::tr(
+            "The update's description does not match the maker's signature: it may have "
+            "been changed on the way, so no update is offered.");
     case ReleaseSignature::Verdict::Good:
         break;
     }

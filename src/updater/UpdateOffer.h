@@ -4,6 +4,7 @@
 #include "updater/UpdateConfig.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 
 #include <variant>
@@ -12,6 +13,9 @@
 // all five fields, a plain file name and a version newer than the program's own.
 struct UpdateOffer
 {
+    Q_DECLARE_TR_FUNCTIONS(UpdateOffer)
+
+public:
     UpdateConfig config;
     ReleaseSignature::Release release;
 

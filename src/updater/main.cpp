@@ -2,6 +2,7 @@
 #include "shared/LogCategories.h"
 #include "shared/PlatformChoice.h"
 #include "shared/ProgramIcon.h"
+#include "shared/Translation.h"
 #include "updater/Form1.h"
 
 #include <QApplication>
@@ -11,11 +12,13 @@ int main(int argc, char *argv[])
     PlatformChoice::preferXWayland();
     if (const std::optional<int> exitCode
         = CommandLine::handle(argc, argv, QStringLiteral("kestrup"),
-            QStringLiteral("Downloads the newest Tolvane Download from the maker's web site and "
-                           "starts it when its signature checks out.")))
+            QT_TRANSLATE_NOOP("CommandLine",
+                "Downloads the newest Tolvane Download from the maker's web site and "
+                "starts it when its signature checks out.")))
         return *exitCode;
     QApplication app(argc, argv);
     LogCategories::writeVisibly();
+    Translation::install();
     ProgramIcon::apply();
     auto *window = new Form1(Form1::Dependencies::real());
     window->setAttribute(Qt::WA_DeleteOnClose);

@@ -15,6 +15,14 @@
         <source>the answer is larger than %1 bytes</source>
         <translation>the answer is larger than %1 bytes</translation>
     </message>
+    <message>
+        <source>the server sent nothing for %1 s</source>
+        <translation>the server sent nothing for %1 s</translation>
+    </message>
+    <message>
+        <source>the connection failed: %1</source>
+        <translation>the connection failed: %1</translation>
+    </message>
 </context>
 <context>
     <name>ByteSize</name>
@@ -71,6 +79,10 @@
     <message>
         <source>Menu</source>
         <translation>Menu</translation>
+    </message>
+    <message>
+        <source>cancel downloads</source>
+        <translation>&amp;Cancel downloads</translation>
     </message>
 </context>
 <context>
@@ -183,6 +195,13 @@
     </message>
 </context>
 <context>
+    <name>LowSpeedWatch</name>
+    <message>
+        <source>less than %1 bytes a second for %2 s</source>
+        <translation>less than %1 bytes a second for %2 s</translation>
+    </message>
+</context>
+<context>
     <name>MainFRm</name>
     <message>
         <source>Tolvane Download</source>
@@ -256,20 +275,16 @@
         <source>The site offers version %1, which is not newer than this program&apos;s %2, so there is nothing to update.</source>
         <translation>The site offers version %1, which is not newer than this program&apos;s %2, so there is nothing to update.</translation>
     </message>
+    <message>
+        <source>The update&apos;s file name is %1 bytes long, longer than the %2 bytes that can be saved beside the download&apos;s work files, so no update is offered.</source>
+        <translation>The update&apos;s file name is %1 bytes long, longer than the %2 bytes that can be saved beside the download&apos;s work files, so no update is offered.</translation>
+    </message>
 </context>
 <context>
     <name>WinHttpDown</name>
     <message>
-        <source>&quot;%1&quot; is not a web address.</source>
-        <translation>&quot;%1&quot; is not a web address.</translation>
-    </message>
-    <message>
         <source>The server answered %1 %2.</source>
         <translation>The server answered %1 %2.</translation>
-    </message>
-    <message>
-        <source>%1 cannot be written.</source>
-        <translation>%1 cannot be written.</translation>
     </message>
     <message>
         <source>%1 cannot be written: %2.</source>
@@ -286,6 +301,30 @@
     <message>
         <source>The server did not answer with the file from its start.</source>
         <translation>The server did not send the file from its start.</translation>
+    </message>
+    <message>
+        <source>%1 is not a web address.</source>
+        <translation>%1 is not a web address.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read.</source>
+        <translation>%1 cannot be read.</translation>
+    </message>
+    <message>
+        <source>The server sent nothing for %1 s, so the download stopped; Update resumes it.</source>
+        <translation>The server sent nothing for %1 s, so the download stopped; Update resumes it.</translation>
+    </message>
+    <message>
+        <source>The connection failed: %1.</source>
+        <translation>The connection failed: %1.</translation>
+    </message>
+    <message>
+        <source>The server sent %1, too slow to go on; Update resumes the download.</source>
+        <translation>The server sent %1, too slow to go on; Update resumes the download.</translation>
+    </message>
+    <message>
+        <source>The downloaded file does not match the maker&apos;s signature: it may have been changed on the way, so it was removed.</source>
+        <translation>The downloaded file does not match the maker&apos;s signature: it may have been changed on the way, so it was removed.</translation>
     </message>
 </context>
 <context>

@@ -15,6 +15,14 @@
         <source>the answer is larger than %1 bytes</source>
         <translation>回答大于 %1 字节</translation>
     </message>
+    <message>
+        <source>the server sent nothing for %1 s</source>
+        <translation>服务器 %1 秒内没有发送任何数据</translation>
+    </message>
+    <message>
+        <source>the connection failed: %1</source>
+        <translation>连接失败：%1</translation>
+    </message>
 </context>
 <context>
     <name>ByteSize</name>
@@ -71,6 +79,10 @@
     <message>
         <source>Menu</source>
         <translation>菜单</translation>
+    </message>
+    <message>
+        <source>cancel downloads</source>
+        <translation>取消下载</translation>
     </message>
 </context>
 <context>
@@ -183,6 +195,13 @@
     </message>
 </context>
 <context>
+    <name>LowSpeedWatch</name>
+    <message>
+        <source>less than %1 bytes a second for %2 s</source>
+        <translation>%2 秒内每秒不到 %1 字节</translation>
+    </message>
+</context>
+<context>
     <name>MainFRm</name>
     <message>
         <source>Tolvane Download</source>
@@ -256,20 +275,16 @@
         <source>The site offers version %1, which is not newer than this program&apos;s %2, so there is nothing to update.</source>
         <translation>网站提供的版本 %1 并不比本程序的版本 %2 新，因此无需更新。</translation>
     </message>
+    <message>
+        <source>The update&apos;s file name is %1 bytes long, longer than the %2 bytes that can be saved beside the download&apos;s work files, so no update is offered.</source>
+        <translation>更新文件的名字长 %1 字节，超过了下载工作文件旁能保存的 %2 字节，因此不提供更新。</translation>
+    </message>
 </context>
 <context>
     <name>WinHttpDown</name>
     <message>
-        <source>&quot;%1&quot; is not a web address.</source>
-        <translation>“%1”不是网址。</translation>
-    </message>
-    <message>
         <source>The server answered %1 %2.</source>
         <translation>服务器回答 %1 %2。</translation>
-    </message>
-    <message>
-        <source>%1 cannot be written.</source>
-        <translation>无法写入 %1。</translation>
     </message>
     <message>
         <source>%1 cannot be written: %2.</source>
@@ -286,6 +301,30 @@
     <message>
         <source>The server did not answer with the file from its start.</source>
         <translation>服务器没有从文件开头发送文件。</translation>
+    </message>
+    <message>
+        <source>%1 is not a web address.</source>
+        <translation>%1 不是网址。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read.</source>
+        <translation>无法读取 %1。</translation>
+    </message>
+    <message>
+        <source>The server sent nothing for %1 s, so the download stopped; Update resumes it.</source>
+        <translation>服务器 %1 秒内没有发送任何数据，下载已停止；点击“更新”可继续下载。</translation>
+    </message>
+    <message>
+        <source>The connection failed: %1.</source>
+        <translation>连接失败：%1。</translation>
+    </message>
+    <message>
+        <source>The server sent %1, too slow to go on; Update resumes the download.</source>
+        <translation>服务器发送的数据：%1，速度太慢，无法继续；点击“更新”可继续下载。</translation>
+    </message>
+    <message>
+        <source>The downloaded file does not match the maker&apos;s signature: it may have been changed on the way, so it was removed.</source>
+        <translation>下载的文件与制作者的签名不符：它可能在传输途中被改动过，已被删除。</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +24,7 @@ private slots:
     void optionCodes();
     void missingKeysKeepLiveValuesButFoldersAndKindFallBack();
     void textsAreTrimmed();
+    void fileOverTheLimitGivesBuiltInValuesAndStaysAsItIs();
     void saveSetWritesTheFileFromScratch();
     void saveSetKeepsForeignLinesAndUpdatesInPlace();
     void negativePlaceIsWrittenWithAMinusSign();
@@ -154,6 +156,25 @@ void tst_SettingsStore::textsAreTrimmed()
     SettingsRecord record;
     store(record).FormIni(&m_window);
     QCOMPARE(record.textFolder(), QStringLiteral("/with blanks/"));
+}
+
+void tst_SettingsStore::fileOverTheLimitGivesBuiltInValuesAndStaysAsItIs()
+{
+    const QByteArray content = "[Settings]\r\ncapType=2\r\ntext1=/elsewhere\r\n"
+        + QByteArray(IniFile::maxFileBytes, '\n');
+    writeFile(content);
+    SettingsRecord record;
+    SettingsStore settingsStore = store(record);
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("larger than 1 MiB")));
+    settingsStore.FormIni(&m_window);
+    QCOMPARE(record.captureKind(), CaptureKind::Picture);
+    QCOMPARE(record.textFolder(), QStringLiteral("/docs"));
+
+    for (int key = 0; key < 2 + settingCount; ++key)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("larger than 1 MiB")));
+    QVERIFY(!settingsStore.saveSet(&m_window));
+    QCOMPARE(fileContent(), content);
 }
 
 void tst_SettingsStore::saveSetWritesTheFileFromScratch()

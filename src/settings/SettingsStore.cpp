@@ -33,7 +33,9 @@ constexpr std::array<Setting, settingCount> loadOrder{
 
 SettingsStore::SettingsStore(const IniFile &ini, SettingsRecord &record, BuiltInFolders folders)
     : m_ini(ini), m_record(record), m_folders(std::move(folders))
-{ }
+{
+    m_record.setBuiltInFolders(m_folders.text, m_folders.pictures);
+}
 
 void SettingsStore::FormIni(QWidget *window)
 {

@@ -4,7 +4,6 @@
 #include "capture/NewNow.h"
 #include "capture/PictureNames.h"
 #include "settings/SettingsRecord.h"
-#include "shared/CheckFileName.h"
 #include "shared/FreeNameFile.h"
 
 #include <QFileDevice>
@@ -19,14 +18,22 @@ bool PictureCapture::capPic()
     const std::optional<QString> name = chooseName();
     if (!name || m_Pic1.isNull())
         return false;
-    // every rule's name is cleaned: a regional date with "/", or a counter edited by hand,
-    // must not point into other folders
-    return FreeNameFile::write(m_settings.pictureFolder(), CheckFileName(*name),
-        QStringLiteral(".jpg"), [this](QFileDevice &file) { return BmpFile::write(m_Pic1, file); })
+    return FreeNameFile::write(m_settings.pictureFolder(), *name, QStringLiteral(".jpg"),
+        [this](QFileDevice &file) { return BmpFile::write(m_Pic1, file); })
         .has_value();
 }
 
 std::optional<QString> PictureCapture::chooseName()
+{
+    const std::optional<QString> name = ruleName();
+    if (!name)
+        return std::nullopt;
+    // every rule's name is cleaned: a regional date with "/", or a counter edited by hand,
+    // must not point into other folders
+    return usableName(*name, m_clock);
+}
+
+std::optional<QString> PictureCapture::ruleName()
 {
     switch (m_settings.pictureRule()) {
     case PictureRule::CaptureTime:

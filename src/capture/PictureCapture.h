@@ -22,11 +22,13 @@ public:
     // running number is used up even then.
     bool capPic();
 
-    // The next name by the picture rule, not yet cleaned for the file system; nothing when the
-    // rule gives none. A running number is used up.
+    // The next name by the picture rule, made usable by usableName() (the capture time when
+    // nothing of it is left); nothing when the rule gives none. A running number is used up.
     std::optional<QString> chooseName();
 
 private:
+    std::optional<QString> ruleName();
+
     const SettingsRecord &m_settings;
     RunningNumber m_runningNumber;
     CaptureClock m_clock;

@@ -108,12 +108,19 @@ void tst_PictureCapture::namesThePictureByTheRule_data()
     QTest::newRow("random") << random << "sv_SE"
                             << "7"
                             << "^[0-9a-z]{7}\\.jpg$";
-    QTest::newRow("random of length 0") << random << "sv_SE"
-                                        << "0"
-                                        << "^\\.jpg$";
-    QTest::newRow("random, not a number") << random << "sv_SE"
-                                          << "seven"
-                                          << "^\\.jpg$";
+    // an empty name would be the hidden ".jpg": the capture time names it
+    QTest::newRow("random of length 0, named by time") << random << "sv_SE"
+                                                       << "0"
+                                                       << "^2013-10-16 09-05-03\\.jpg$";
+    QTest::newRow("random, not a number, named by time") << random << "sv_SE"
+                                                         << "seven"
+                                                         << "^2013-10-16 09-05-03\\.jpg$";
+    QTest::newRow("random of negative length, named by time") << random << "sv_SE"
+                                                              << "-5"
+                                                              << "^2013-10-16 09-05-03\\.jpg$";
+    QTest::newRow("random of length 100000, the longest name") << random << "sv_SE"
+                                                               << "100000"
+                                                               << "^[0-9a-z]{251}\\.jpg$";
     QTest::newRow("random of length 12") << random << "sv_SE"
                                          << "12"
                                          << "^[0-9a-z]{12}\\.jpg$";
@@ -228,7 +235,6 @@ void tst_PictureCapture::aNameThatCannotBeMadeFailsBeforeWriting_data()
     QTest::addColumn<QString>("text5");
 
     QTest::newRow("counter beyond 32 bits") << int(PictureRule::RunningNumber) << "7";
-    QTest::newRow("random length beyond 16 bits") << int(PictureRule::Random) << "40000";
 }
 
 void tst_PictureCapture::aNameThatCannotBeMadeFailsBeforeWriting()

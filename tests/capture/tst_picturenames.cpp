@@ -129,36 +129,38 @@ void tst_PictureNames::randomNameFollowsItsSeed()
 void tst_PictureNames::GetRndNameReadsItsLength_data()
 {
     QTest::addColumn<QString>("text5");
-    QTest::addColumn<bool>("named");
     QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("logged");
 
-    QTest::newRow("seven") << "7" << true << 7;
-    QTest::newRow("2.5 to even") << "2.5" << true << 2;
-    QTest::newRow("not a number is empty") << "abc" << true << 0;
-    QTest::newRow("zero is empty") << "0" << true << 0;
-    QTest::newRow("negative is empty") << "-3" << true << 0;
-    QTest::newRow("16-bit top") << "32767" << true << 32767;
-    QTest::newRow("above 16 bits fails") << "32768" << false << 0;
-    QTest::newRow("below 16 bits fails") << "-32769" << false << 0;
+    QTest::newRow("seven") << "7" << 7 << false;
+    QTest::newRow("2.5 to even") << "2.5" << 2 << false;
+    QTest::newRow("not a number is empty") << "abc" << 0 << false;
+    QTest::newRow("zero is empty") << "0" << 0 << false;
+    QTest::newRow("the longest name") << "251" << 251 << false;
+    // a length that could never name a file is brought within a name's, not failed on
+    QTest::newRow("negative is empty") << "-3" << 0 << true;
+    QTest::newRow("past the longest name") << "252" << 251 << true;
+    QTest::newRow("100000") << "100000" << 251 << true;
+    QTest::newRow("below 16 bits") << "-32769" << 0 << true;
 }
 
 void tst_PictureNames::GetRndNameReadsItsLength()
 {
     QFETCH(QString, text5);
-    QFETCH(bool, named);
     QFETCH(int, length);
+    QFETCH(bool, logged);
 
-    const std::optional<QString> name = GetRndName(text5);
-    QCOMPARE(name.has_value(), named);
-    if (named)
-        QCOMPARE(name->size(), length);
+    if (logged)
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(QStringLiteral("^\\[picName\\] text5 .* is outside 0 to 251")));
+    QCOMPARE(GetRndName(text5).size(), length);
 }
 
 void tst_PictureNames::GetRndNameDiffersWithinOneSecond()
 {
     QSet<QString> names;
     for (int i = 0; i < 20; ++i)
-        names.insert(GetRndName(QStringLiteral("12")).value());
+        names.insert(GetRndName(QStringLiteral("12")));
     QCOMPARE(names.size(), 20);
 }
 

@@ -15,31 +15,29 @@ PictureCapture::PictureCapture(
 
 bool PictureCapture::capPic()
 {
-    const std::optional<QString> name = chooseName();
-    if (!name || m_Pic1.isNull())
+    const QString name = chooseName();
+    if (m_Pic1.isNull())
         return false;
-    return FreeNameFile::write(m_settings.pictureFolder(), *name, QStringLiteral(".jpg"),
+    return FreeNameFile::write(m_settings.pictureFolder(), name, QStringLiteral(".jpg"),
         [this](QFileDevice &file) { return BmpFile::write(m_Pic1, file); })
         .has_value();
 }
 
-std::optional<QString> PictureCapture::chooseName()
+QString PictureCapture::chooseName()
 {
-    const std::optional<QString> name = ruleName();
-    if (!name)
-        return std::nullopt;
     // every rule's name is cleaned: a regional date with "/", or a counter edited by hand,
     // must not point into other folders
-    return usableName(*name, m_clock);
+    return usableName(ruleName(), m_clock);
 }
 
-std::optional<QString> PictureCapture::ruleName()
+QString PictureCapture::ruleName()
 {
     switch (m_settings.pictureRule()) {
     case PictureRule::CaptureTime:
         return NewNow(m_clock);
     case PictureRule::RunningNumber:
-        return m_runningNumber.take(m_settings.text(Setting::Text3).size());
+        return m_runningNumber.take(
+            m_settings.text(Setting::Text3).size(), m_settings.pictureFolder());
     case PictureRule::Random:
         break;
     }

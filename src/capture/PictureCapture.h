@@ -23,11 +23,11 @@ public:
     bool capPic();
 
     // The next name by the picture rule, made usable by usableName() (the capture time when
-    // nothing of it is left); nothing when the rule gives none. A running number is used up.
-    std::optional<QString> chooseName();
+    // nothing of it is left). A running number is used up.
+    QString chooseName();
 
 private:
-    std::optional<QString> ruleName();
+    QString ruleName();
 
     const SettingsRecord &m_settings;
     RunningNumber m_runningNumber;

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <random>
 
-QString MyFormat(int num, int d_len)
+QString MyFormat(qint64 num, int d_len)
 {
     QString s = QString::number(num);
     if (s.size() < d_len)

@@ -4,7 +4,7 @@
 
 // The decimal text of num, with "0" put in front until it has at least d_len characters (in
 // front of a minus sign too). A longer number is never cut.
-QString MyFormat(int num, int d_len);
+QString MyFormat(qint64 num, int d_len);
 
 // sName up to its first NUL character.
 QString Trim0(const QString &sName);

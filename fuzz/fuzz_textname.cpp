@@ -2,6 +2,8 @@
 #include "capture/NameLimits.h"
 #include "capture/TextName.h"
 
+#include <QList>
+
 // Both names are a piece of the text's start (or the blank that stands for none), the first
 // line stops at a line end, and the first X characters never split a character made of two
 // UTF-16 units nor take more characters than a name can hold.

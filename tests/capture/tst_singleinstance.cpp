@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <cstring>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -55,7 +56,9 @@ public:
         rlimit lower = m_limit;
         lower.rlim_cur = std::min<rlim_t>(m_limit.rlim_cur, 512);
         ::setrlimit(RLIMIT_NOFILE, &lower);
-        for (int taken = ::dup(0); taken >= 0; taken = ::dup(0))
+        // standard input may be closed under a test runner: copies of /dev/null fill the table
+        const int devNull = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        for (int taken = devNull; taken >= 0; taken = ::dup(devNull))
             m_taken.push_back(taken);
     }
     ~FullDescriptorTable()

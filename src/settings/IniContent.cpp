@@ -45,17 +45,13 @@ IniContent IniContent::fromFileBytes(const QByteArray &fileBytes)
 
 QString IniContent::decode(QByteArrayView part) const
 {
-    QStringDecoder decoder = this->decoder();
-    return decoder(part);
-}
-
-QStringDecoder IniContent::decoder() const
-{
     // a value that begins with U+FEFF keeps it: only the file's own start carries a
     // byte-order mark
     constexpr auto keepBom = QStringDecoder::Flag::ConvertInitialBom;
-    return encoding == Encoding::Utf8 ? QStringDecoder(QStringDecoder::Utf8, keepBom)
-                                      : QStringDecoder(gb18030, keepBom);
+    QStringDecoder decoder = encoding == Encoding::Utf8
+        ? QStringDecoder(QStringDecoder::Utf8, keepBom)
+        : QStringDecoder(gb18030, keepBom);
+    return decoder(part);
 }
 
 QByteArray IniContent::encode(const QString &text) const

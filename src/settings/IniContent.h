@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringDecoder>
 
 // The bytes of one INI file and their encoding, decided once for the whole file: a file that
 // is valid UTF-8 throughout is UTF-8, any other is GB18030 (a file from the maker's GB2312
@@ -17,8 +16,6 @@ struct IniContent
     static IniContent fromFileBytes(const QByteArray &fileBytes);
 
     QString decode(QByteArrayView part) const;
-    // a decoder that decode() uses, for decoding many parts with one
-    QStringDecoder decoder() const;
     // a new value in the file's own encoding keeps the file readable as a whole
     QByteArray encode(const QString &text) const;
 

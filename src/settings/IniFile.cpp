@@ -4,8 +4,8 @@
 #include "shared/LogCategories.h"
 
 #include <QList>
-#include <QStringDecoder>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <limits>
@@ -41,9 +41,23 @@ QList<Line> splitLines(const QByteArray &bytes)
     return lines;
 }
 
+bool isAscii(QByteArrayView bytes)
+{
+    return std::all_of(
+        bytes.cbegin(), bytes.cend(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// A name as it reads in both encodings; ASCII, as names mostly are, needs no decoder, which
+// costs more to make than the name does to read.
+QString decodedName(const IniContent &content, QByteArrayView bytes)
+{
+    bytes = bytes.trimmed();
+    return isAscii(bytes) ? QString::fromLatin1(bytes) : content.decode(bytes);
+}
+
 bool sameName(const IniContent &content, QByteArrayView bytes, QStringView name)
 {
-    return content.decode(bytes.trimmed()).compare(name, Qt::CaseInsensitive) == 0;
+    return decodedName(content, bytes).compare(name, Qt::CaseInsensitive) == 0;
 }
 
 std::optional<QByteArrayView> sectionName(const IniContent &file, QByteArrayView content)
@@ -150,12 +164,8 @@ QString IniFile::readText(
 IniFile::Values::Values(IniContent file) : m_content(std::move(file))
 {
     const QByteArray &bytes = m_content.bytes;
-    // one decoder for every name: making one per name costs more than the name itself
-    QStringDecoder decoder = m_content.decoder();
-    const auto foldedName = [&decoder](QByteArrayView name) {
-        decoder.resetState();
-        return QString(decoder(name.trimmed())).toCaseFolded();
-    };
+    const auto foldedName
+        = [this](QByteArrayView name) { return decodedName(m_content, name).toCaseFolded(); };
     QHash<QString, Span> *keys = nullptr; // of the section the line is in, while it counts
     for (const Line &line : splitLines(bytes)) {
         const QByteArrayView content(bytes.constData() + line.begin, line.contentEnd - line.begin);

@@ -6,7 +6,10 @@
 #include "shared/LogCategories.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSet>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -51,7 +54,10 @@ QString RunningNumber::take(qsizetype width, const QString &folder)
 {
     const int digits = NameLimits::length(
         double(width), "the length of [picName] text3", QString::number(width));
-    const QString stored = Trim0(m_ini.readText(section, key, QStringLiteral("00001")));
+    // a burst reads nothing back: set.ini as this object left it holds what it wrote
+    const bool untouched = m_written && m_writtenStamp.inode >= 0 && stamp() == m_writtenStamp;
+    const QString stored
+        = untouched ? *m_written : Trim0(m_ini.readText(section, key, QStringLiteral("00001")));
     QString name = stored;
     double next = BoxNumber::roundHalfEven(BoxNumber::read(stored) + 1.0);
     if (!(next >= 1.0 && next <= double(largest))) {
@@ -78,9 +84,20 @@ QString RunningNumber::take(qsizetype width, const QString &folder)
     // over this number once its picture is saved
     if (m_ini.writeText(section, key, nextName, synced ? Durability::Whole : Durability::Cached)) {
         m_written = nextName;
+        m_writtenStamp = stamp();
         m_cachedWrites = synced ? 0 : m_cachedWrites + 1;
     } else {
         m_written.reset();
     }
     return name;
+}
+
+RunningNumber::Stamp RunningNumber::stamp() const
+{
+    struct stat status = {};
+    if (::stat(QFile::encodeName(m_ini.path()).constData(), &status) != 0)
+        return {};
+    // every write replaces the file, so a new inode tells a write as surely as the time does
+    return { qint64(status.st_ino), qint64(status.st_size),
+        qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec };
 }

@@ -26,8 +26,21 @@ public:
     QString take(qsizetype width, const QString &folder);
 
 private:
+    // When and where set.ini was last written, so that a file nobody touched since need not be
+    // read again.
+    struct Stamp
+    {
+        qint64 inode = -1;
+        qint64 size = -1;
+        qint64 modifiedNs = -1;
+        bool operator==(const Stamp &) const = default;
+    };
+
+    Stamp stamp() const;
+
     IniFile m_ini;
-    // what this object last wrote, while the file may still hold it
+    // what this object last wrote, and the file as that write left it
     std::optional<QString> m_written;
+    Stamp m_writtenStamp;
     int m_cachedWrites = 0;
 };

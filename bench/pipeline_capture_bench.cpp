@@ -1,10 +1,11 @@
 // Dropping a 10 MiB text and a 4000 x 3000 picture on the capture pipeline, and a burst of 100
-// drops of a 1000 x 1000 picture, each against writing the same bytes with a plain file write in
-// the same run. A capture is on the disk before it reports success, so the plain write syncs its
-// file and folder too. The drops come as the floating window receives them: the text as the bytes
-// of a text/plain drop, the picture as a Qt program's picture drop. Prints the median times,
-// their ratio and the spread of the rounds' ratios; the goal is a ratio of at most 1.1.
-// Takes the folder to write in (default: a temporary folder).
+// drops of a 1000 x 1000 picture (again with a set.ini of 1 MiB of distinct sections, the most
+// that is read, which the running number reads and rewrites at every drop), each against writing
+// the same bytes with a plain file write in the same run. A capture is on the disk before it
+// reports success, so the plain write syncs its file and folder too. The drops come as the floating
+// window receives them: the text as the bytes of a text/plain drop, the picture as a Qt program's
+// picture drop. Prints the median times, their ratio and the spread of the rounds' ratios; the goal
+// is a ratio of at most 1.1. Takes the folder to write in (default: a temporary folder).
 #include "capture/CapturePipeline.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsRecord.h"
@@ -196,27 +197,46 @@ int main(int argc, char *argv[])
         return 1;
     }
     const QByteArray burstBytes = onlyFile(folder);
-    const Medians burstDrops = measure(
-        folder,
-        [&] {
-            int saved = 0;
-            for (int i = 0; i < burst; ++i)
-                saved += dropped(burstDrop) ? 1 : 0;
-            return saved == burst && QDir(folder).entryList(QDir::Files).size() == burst;
-        },
-        [&] {
-            for (int i = 0; i < burst; ++i) {
-                if (!plainWrite(
-                        folder + u'/' + QString::number(i) + QStringLiteral(".jpg"), burstBytes))
-                    return false;
-            }
-            return true;
-        });
+    const auto measureBurst = [&] {
+        return measure(
+            folder,
+            [&] {
+                int saved = 0;
+                for (int i = 0; i < burst; ++i)
+                    saved += dropped(burstDrop) ? 1 : 0;
+                return saved == burst && QDir(folder).entryList(QDir::Files).size() == burst;
+            },
+            [&] {
+                for (int i = 0; i < burst; ++i) {
+                    if (!plainWrite(folder + u'/' + QString::number(i) + QStringLiteral(".jpg"),
+                            burstBytes))
+                        return false;
+                }
+                return true;
+            });
+    };
+    const Medians burstDrops = measureBurst();
+
+    // the same with set.ini at the largest size that is read: distinct sections, the costliest
+    // lines to index, and the counter at the end
+    QByteArray largeIni;
+    for (int section = 0; largeIni.size() < IniFile::maxFileBytes - 64; ++section)
+        largeIni += '[' + QByteArray::number(section) + "]\r\n";
+    largeIni += "[useNumUpto]\r\nupto=00001\r\n";
+    QFile largeIniFile(ini.path());
+    if (!largeIniFile.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || largeIniFile.write(largeIni) != largeIni.size()) {
+        std::fprintf(stderr, "cannot write the large set.ini\n");
+        return 1;
+    }
+    largeIniFile.close();
+    const Medians burstLargeIni = measureBurst();
 
     report("text", text10MiB);
     report("picture", picture4000x3000);
     report("picture by time", pictureTimeNamed);
     report("burst, per drop", burstDrops, burst);
+    report("the same, 1 MiB set.ini", burstLargeIni, burst);
     QDir(folder).removeRecursively();
     QFile::remove(ini.path());
     return 0;

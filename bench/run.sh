@@ -172,6 +172,17 @@ cp "$bin/tolvane-download" "$work/"
 if wanted startup; then
   echo "== start-up"
   "$bin/startup_bench" "$work/tolvane-download" "$bin/minimal_widget" "$work"
+  # hand-edited set.ini files: past 1 MiB none is read; at 1 MiB, the costliest lines to index
+  for shape in "100 MB of blank lines" "100 MB of section lines" "1 MiB of distinct sections"; do
+    case $shape in
+      *blank*) head -c 100000000 /dev/zero | tr '\0' '\n' >"$work/set.ini" ;;
+      *"section lines"*) yes '[s]' | head -c 100000000 >"$work/set.ini" ;;
+      *) seq 1 300000 | awk '{ print "[" $1 "]" }' | head -c 1048576 >"$work/set.ini" ;;
+    esac
+    echo "== start-up with a set.ini of $shape"
+    "$bin/startup_bench" "$work/tolvane-download" "$bin/minimal_widget" "$work" 5
+  done
+  rm -f "$work/set.ini"
 fi
 
 if wanted pictures; then

@@ -1,6 +1,6 @@
-// Time from process start to the first paint of a program's first window, and its resident
-// memory once idle, for tolvane-download against a minimal Qt widget program. Runs on a bare
-// X display (no window manager), given by DISPLAY.
+// Time from process start to the first paint of a program's first window, its resident memory
+// once idle and its peak resident memory, for tolvane-download against a minimal Qt widget
+// program. Runs on a bare X display (no window manager), given by DISPLAY.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -24,6 +24,7 @@ struct Sample
 {
     double firstPaintMs;
     long idleRssKiB;
+    long peakRssKiB;
 };
 
 bool isPainted(Display *display, Window window)
@@ -45,12 +46,13 @@ bool isPainted(Display *display, Window window)
     return painted;
 }
 
-long residentKiB(pid_t pid)
+// field: "VmRSS:" for the resident memory now, "VmHWM:" for its peak so far
+long residentKiB(pid_t pid, const std::string &field)
 {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
+        if (line.rfind(field, 0) == 0)
+            return std::stol(line.substr(field.size()));
     }
     return -1;
 }
@@ -81,7 +83,7 @@ std::optional<Sample> measure(Display *display, const char *program, const char 
         for (const Window window : mapped) {
             if (isPainted(display, window)) {
                 const std::chrono::duration<double, std::milli> elapsed = Clock::now() - start;
-                sample = Sample{ elapsed.count(), 0 };
+                sample = Sample{ elapsed.count(), 0, 0 };
                 break;
             }
         }
@@ -89,7 +91,8 @@ std::optional<Sample> measure(Display *display, const char *program, const char 
     }
     if (sample) {
         std::this_thread::sleep_for(std::chrono::seconds(2));
-        sample->idleRssKiB = residentKiB(pid);
+        sample->idleRssKiB = residentKiB(pid, "VmRSS:");
+        sample->peakRssKiB = residentKiB(pid, "VmHWM:");
     }
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
@@ -136,6 +139,7 @@ int main(int argc, char *argv[])
 
     std::vector<double> paint[2];
     std::vector<double> memory[2];
+    std::vector<double> peak[2];
     // alternate the two programs, so that a slower phase of the machine hits both alike
     for (int run = 0; run < runs; ++run) {
         for (int which = 0; which < 2; ++which) {
@@ -146,12 +150,14 @@ int main(int argc, char *argv[])
             }
             paint[which].push_back(sample->firstPaintMs);
             memory[which].push_back(double(sample->idleRssKiB));
+            peak[which].push_back(double(sample->peakRssKiB));
         }
     }
     XCloseDisplay(display);
 
     printRatio("start to first paint", "ms", paint[0], paint[1]);
     printRatio("idle resident memory", "KiB", memory[0], memory[1]);
+    printRatio("peak resident memory", "KiB", peak[0], peak[1]);
     std::printf("(medians of %d runs each)\n", runs);
     return 0;
 }

@@ -1,9 +1,12 @@
 #include "FuzzInput.h"
+#include "capture/NameLimits.h"
 #include "capture/TextName.h"
+
+#include <QList>
 
 // Both names are a piece of the text's start (or the blank that stands for none), the first
 // line stops at a line end, and the first X characters never split a character made of two
-// UTF-16 units.
+// UTF-16 units nor take more characters than a name can hold.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     FuzzInput input(data, size);
@@ -19,11 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 || txt.mid(line.size()).startsWith(u"\r\n"))));
     FUZZ_CHECK(!line.contains(u'\n'));
 
-    if (const std::optional<QString> chars = TextName::firstChars(raw, xText)) {
-        FUZZ_CHECK(txt.startsWith(*chars));
-        const qsizetype end = chars->size();
-        FUZZ_CHECK(end == 0 || end == txt.size() || !txt.at(end - 1).isHighSurrogate()
-            || !txt.at(end).isLowSurrogate());
-    }
+    const QString chars = TextName::firstChars(raw, xText);
+    FUZZ_CHECK(txt.startsWith(chars));
+    const qsizetype end = chars.size();
+    FUZZ_CHECK(end == 0 || end == txt.size() || !txt.at(end - 1).isHighSurrogate()
+        || !txt.at(end).isLowSurrogate());
+    // counted in characters, never more than a name can take
+    FUZZ_CHECK(QStringView(chars).toUcs4().size() <= NameLimits::longestName);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "capture/NewNow.h"
 
 #include "capture/CaptureClock.h"
+#include "shared/CheckFileName.h"
 
 namespace {
 
@@ -58,4 +59,10 @@ QString NewNow(const QDateTime &now, const QLocale &locale)
 QString NewNow(const CaptureClock &clock)
 {
     return NewNow(clock.now(), clock.locale());
+}
+
+QString usableName(const QString &name, const CaptureClock &clock)
+{
+    const QString usable = CheckFileName(name);
+    return usable.isEmpty() ? CheckFileName(NewNow(clock)) : usable;
 }

@@ -11,3 +11,7 @@ class QLocale;
 // stands alone.
 QString NewNow(const QDateTime &now, const QLocale &locale);
 QString NewNow(const CaptureClock &clock);
+
+// The name made usable by CheckFileName; the capture-time name when nothing of it is left (an
+// empty first line, a name of dots), as a file named ".txt" would be hidden.
+QString usableName(const QString &name, const CaptureClock &clock);

@@ -4,7 +4,6 @@
 #include "capture/NewNow.h"
 #include "capture/PictureNames.h"
 #include "settings/SettingsRecord.h"
-#include "shared/CheckFileName.h"
 #include "shared/FreeNameFile.h"
 
 #include <QFileDevice>
@@ -16,28 +15,34 @@ PictureCapture::PictureCapture(
 
 bool PictureCapture::capPic()
 {
-    const std::optional<QString> name = chooseName();
-    if (!name || m_Pic1.isNull())
+    const QString name = chooseName();
+    if (m_Pic1.isNull())
         return false;
-    return write(m_settings.pictureFolder(), *name, m_Pic1);
+    return write(m_settings.pictureFolder(), name, m_Pic1);
 }
 
 bool PictureCapture::write(const QString &folder, const QString &name, const QImage &picture)
 {
-    // every rule's name is cleaned: a regional date with "/", or a counter edited by hand,
-    // must not point into other folders
-    return FreeNameFile::write(folder, CheckFileName(name), QStringLiteral(".jpg"),
+    return FreeNameFile::write(folder, name, QStringLiteral(".jpg"),
         [&picture](QFileDevice &file) { return BmpFile::write(picture, file); })
         .has_value();
 }
 
-std::optional<QString> PictureCapture::chooseName()
+QString PictureCapture::chooseName()
+{
+    // every rule's name is cleaned: a regional date with "/", or a counter edited by hand,
+    // must not point into other folders
+    return usableName(ruleName(), m_clock);
+}
+
+QString PictureCapture::ruleName()
 {
     switch (m_settings.pictureRule()) {
     case PictureRule::CaptureTime:
         return NewNow(m_clock);
     case PictureRule::RunningNumber:
-        return m_runningNumber.take(m_settings.text(Setting::Text3).size());
+        return m_runningNumber.take(
+            m_settings.text(Setting::Text3).size(), m_settings.pictureFolder());
     case PictureRule::Random:
         break;
     }

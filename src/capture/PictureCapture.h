@@ -22,15 +22,17 @@ public:
     // running number is used up even then.
     bool capPic();
 
-    // The next name by the picture rule, not yet cleaned for the file system; nothing when the
-    // rule gives none. A running number is used up.
-    std::optional<QString> chooseName();
+    // The next name by the picture rule, made usable by usableName() (the capture time when
+    // nothing of it is left). A running number is used up.
+    QString chooseName();
 
     // Writes picture as BMP into folder under name, cleaned for the file system; false when
     // nothing was written. Touches nothing else, so it may run on any thread.
     static bool write(const QString &folder, const QString &name, const QImage &picture);
 
 private:
+    QString ruleName();
+
     const SettingsRecord &m_settings;
     RunningNumber m_runningNumber;
     CaptureClock m_clock;

@@ -1,12 +1,12 @@
 #include "capture/PictureNames.h"
 
 #include "capture/BoxNumber.h"
+#include "capture/NameLimits.h"
 
 #include <chrono>
-#include <limits>
 #include <random>
 
-QString MyFormat(int num, int d_len)
+QString MyFormat(qint64 num, int d_len)
 {
     QString s = QString::number(num);
     if (s.size() < d_len)
@@ -36,12 +36,9 @@ QString randomName(int length, quint64 seed)
     return s;
 }
 
-std::optional<QString> GetRndName(const QString &text5)
+QString GetRndName(const QString &text5)
 {
-    const std::optional<int> length = BoxNumber::toInt(BoxNumber::read(text5),
-        std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max());
-    if (!length)
-        return std::nullopt;
+    const int length = NameLimits::length(BoxNumber::read(text5), "[picName] text5", text5);
     const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
-    return randomName(*length, quint64(ticks));
+    return randomName(length, quint64(ticks));
 }

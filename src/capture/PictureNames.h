@@ -2,11 +2,9 @@
 
 #include <QString>
 
-#include <optional>
-
 // The decimal text of num, with "0" put in front until it has at least d_len characters (in
 // front of a minus sign too). A longer number is never cut.
-QString MyFormat(int num, int d_len);
+QString MyFormat(qint64 num, int d_len);
 
 // sName up to its first NUL character.
 QString Trim0(const QString &sName);
@@ -15,7 +13,7 @@ QString Trim0(const QString &sName);
 // generator seeded with seed. Empty when length is below 1.
 QString randomName(int length, quint64 seed);
 
-// A random name as long as the number that text5 begins with, from a generator seeded afresh
-// from a high-resolution clock at every call, so two names made within one second differ.
-// Nothing when the length lies outside the 16-bit range.
-std::optional<QString> GetRndName(const QString &text5);
+// A random name as long as the number that text5 begins with, brought within the length of a
+// name (NameLimits), from a generator seeded afresh from a high-resolution clock at every call,
+// so two names made within one second differ.
+QString GetRndName(const QString &text5);

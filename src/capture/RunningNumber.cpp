@@ -1,55 +1,103 @@
 #include "capture/RunningNumber.h"
 
 #include "capture/BoxNumber.h"
+#include "capture/NameLimits.h"
 #include "capture/PictureNames.h"
+#include "shared/LogCategories.h"
 
-#include <limits>
+#include <QDir>
+#include <QFile>
+#include <QSet>
+
+#include <sys/stat.h>
 
 namespace {
 
 const QLatin1StringView section("useNumUpto");
 const QLatin1StringView key("upto");
 
-// numbers reserved by one durable write
-constexpr int reserved = 100;
+// the writes between two synced ones
+constexpr int cachedWrites = 99;
+// every whole number up to here is exact as a double, as BoxNumber reads it
+constexpr qint64 largest = (qint64(1) << 53) - 1;
+
+bool isPlainNumber(QStringView text)
+{
+    return !text.isEmpty()
+        && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// The numbers that files in the folder are named by: 00012.jpg, 12(1).jpg and 12.png are all 12.
+QSet<qint64> numbersInUse(const QString &folder)
+{
+    QSet<qint64> numbers;
+    const QDir dir(folder.isEmpty() ? QStringLiteral("/") : folder);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        qsizetype end = 0;
+        while (end < name.size() && name.at(end) >= u'0' && name.at(end) <= u'9')
+            ++end;
+        if (end == 0 || (end < name.size() && name.at(end) != u'.' && name.at(end) != u'('))
+            continue;
+        bool ok = false;
+        const qint64 number = QStringView(name).first(end).toLongLong(&ok);
+        if (ok)
+            numbers.insert(number);
+    }
+    return numbers;
+}
 
 } // namespace
 
 RunningNumber::RunningNumber(const IniFile &ini) : m_ini(ini) { }
 
-RunningNumber::~RunningNumber()
+QString RunningNumber::take(qsizetype width, const QString &folder)
 {
-    // give back what was reserved and not used, unless the number was changed since
-    if (m_reservation && m_ini.readText(section, key, QString()) == m_reservation->stored)
-        m_ini.writeText(section, key, m_reservation->nextName);
-}
-
-std::optional<QString> RunningNumber::take(qsizetype width)
-{
-    const QString stored = Trim0(m_ini.readText(section, key, QStringLiteral("00001")));
-    const bool reserving = m_reservation && stored == m_reservation->stored;
-    const QString name = reserving ? m_reservation->nextName : stored;
-    const double number = reserving ? double(m_reservation->next) : BoxNumber::read(stored);
-    const std::optional<int> next = BoxNumber::toInt(
-        number + 1.0, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-    if (!next)
-        return std::nullopt;
-
-    if (!reserving || *next > m_reservation->end) {
-        const int end = *next > std::numeric_limits<int>::max() - (reserved - 1)
-            ? std::numeric_limits<int>::max()
-            : *next + (reserved - 1);
-        const QString endName = MyFormat(end, int(width));
-        // a failed write goes unnoticed: the next picture then takes the same number, and the
-        // free-name rule keeps both
-        if (m_ini.writeText(section, key, endName))
-            m_reservation = Reservation{ endName, end, *next, {} };
-        else
-            m_reservation.reset();
+    const int digits = NameLimits::length(
+        double(width), "the length of [picName] text3", QString::number(width));
+    // a burst reads nothing back: set.ini as this object left it holds what it wrote
+    const bool untouched = m_written && m_writtenStamp.inode >= 0 && stamp() == m_writtenStamp;
+    const QString stored
+        = untouched ? *m_written : Trim0(m_ini.readText(section, key, QStringLiteral("00001")));
+    QString name = stored;
+    double next = BoxNumber::roundHalfEven(BoxNumber::read(stored) + 1.0);
+    if (!(next >= 1.0 && next <= double(largest))) {
+        qCWarning(lcCapture).noquote().nospace()
+            << "the running number \"" << stored << "\" in set.ini cannot be counted on; "
+            << "numbering starts again from 1";
+        name = MyFormat(1, digits);
+        next = 2.0;
     }
-    if (m_reservation) {
-        m_reservation->next = *next;
-        m_reservation->nextName = MyFormat(*next, int(width));
+    if ((!m_written || stored != *m_written) && isPlainNumber(name)) {
+        const QSet<qint64> inUse = numbersInUse(folder);
+        qint64 number = qint64(next) - 1;
+        if (inUse.contains(number)) {
+            while (inUse.contains(number) && number < largest)
+                ++number;
+            name = MyFormat(number, digits);
+            next = double(number + 1);
+        }
+    }
+
+    const QString nextName = MyFormat(qint64(next), digits);
+    const bool synced = m_cachedWrites >= cachedWrites;
+    // a failed write goes unnoticed here: the next take finds the file unchanged and passes
+    // over this number once its picture is saved
+    if (m_ini.writeText(section, key, nextName, synced ? Durability::Whole : Durability::Cached)) {
+        m_written = nextName;
+        m_writtenStamp = stamp();
+        m_cachedWrites = synced ? 0 : m_cachedWrites + 1;
+    } else {
+        m_written.reset();
     }
     return name;
+}
+
+RunningNumber::Stamp RunningNumber::stamp() const
+{
+    struct stat status = {};
+    if (::stat(QFile::encodeName(m_ini.path()).constData(), &status) != 0)
+        return {};
+    // every write replaces the file, so a new inode tells a write as surely as the time does
+    return { qint64(status.st_ino), qint64(status.st_size),
+        qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec };
 }

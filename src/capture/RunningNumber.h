@@ -5,38 +5,42 @@
 #include <optional>
 
 // The running number of pictures named by sequential numbers, kept in set.ini under
-// [useNumUpto] upto so that it goes on across runs.
+// [useNumUpto] upto so that it goes on across runs: after each take the file holds the number
+// that the next picture gets.
 //
-// Each durable rewrite of set.ini costs more than a small picture's own write, so the stored
-// number runs ahead: one write reserves the next hundred numbers, and the number after the last
-// one handed out is written back when the object ends. A crash or power cut may therefore skip
-// up to a hundred numbers, but never hands out one again. The file is read at every take, so a
-// number changed by hand in the meantime is followed.
+// A synced rewrite of set.ini costs more than a small picture's own write, so only one take in
+// a hundred waits for the disk; the others still replace the file whole, through a new file and
+// a rename. A power cut may therefore leave an older number in the file. Whenever the file holds
+// another number than this object last wrote (at the first take of a run, after such a power
+// cut, after a failed write or an edit by hand), numbers whose pictures are in the picture
+// folder are passed over, so that a number whose picture was saved is never handed out again.
 class RunningNumber final
 {
 public:
     explicit RunningNumber(const IniFile &ini);
-    ~RunningNumber();
-
-    RunningNumber(const RunningNumber &) = delete;
-    RunningNumber &operator=(const RunningNumber &) = delete;
 
     // The stored number, exactly as stored ("00001" when there is none), as the next picture's
-    // name; within a reservation, the number after the last one taken, padded with zeros to the
-    // width the last take asked for. Nothing, and nothing written, when the number after it does
-    // not fit 32 bits.
-    std::optional<QString> take(qsizetype width);
+    // name, or the first number after it that no file in folder has; set.ini then holds the
+    // number after it, padded with zeros to width (at most NameLimits::longestName). A stored
+    // number below 0 or too large to count on starts again from 1, with a log line.
+    QString take(qsizetype width, const QString &folder);
 
 private:
-    // What this object last wrote, and what it hands out next while the file still holds it.
-    struct Reservation
+    // When and where set.ini was last written, so that a file nobody touched since need not be
+    // read again.
+    struct Stamp
     {
-        QString stored;
-        int end = 0;
-        int next = 0;
-        QString nextName;
+        qint64 inode = -1;
+        qint64 size = -1;
+        qint64 modifiedNs = -1;
+        bool operator==(const Stamp &) const = default;
     };
 
+    Stamp stamp() const;
+
     IniFile m_ini;
-    std::optional<Reservation> m_reservation;
+    // what this object last wrote, and the file as that write left it
+    std::optional<QString> m_written;
+    Stamp m_writtenStamp;
+    int m_cachedWrites = 0;
 };

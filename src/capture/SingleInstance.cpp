@@ -1,9 +1,11 @@
 #include "capture/SingleInstance.h"
 
+#include "capture/ListeningSocket.h"
+#include "shared/LogCategories.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QGuiApplication>
-#include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
 
@@ -47,29 +49,15 @@ bool SingleInstance::claim()
     if (m_socketPath.isEmpty())
         return true;
     if (m_lock.tryLock(0)) {
-        listen();
+        m_server = new ListeningSocket(this);
+        connect(m_server, &ListeningSocket::connectionTaken, this, &SingleInstance::showRequested);
+        m_server->listen(m_socketPath);
         return true;
     }
     if (m_lock.error() != QLockFile::LockFailedError)
         return true;
     askRunningToShow();
     return false;
-}
-
-void SingleInstance::listen()
-{
-    // a socket left by a copy that was killed; the lock says that none listens on it
-    QLocalServer::removeServer(m_socketPath);
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-            socket->close();
-            socket->deleteLater();
-            emit showRequested();
-        }
-    });
-    m_server->listen(m_socketPath);
 }
 
 void SingleInstance::askRunningToShow() const
@@ -85,4 +73,5 @@ void SingleInstance::askRunningToShow() const
         }
         QThread::msleep(100);
     }
+    qCWarning(lcCapture).noquote() << "the running copy did not answer on" << m_socketPath;
 }

@@ -3,7 +3,7 @@
 #include <QLockFile>
 #include <QObject>
 
-class QLocalServer;
+class ListeningSocket;
 
 // One program per user and display. The first start holds a lock in the user's runtime folder
 // and listens on a local socket beside it; a later start asks that one to show itself and ends,
@@ -30,10 +30,9 @@ signals:
     void showRequested();
 
 private:
-    void listen();
     void askRunningToShow() const;
 
     QString m_socketPath;
     QLockFile m_lock;
-    QLocalServer *m_server = nullptr;
+    ListeningSocket *m_server = nullptr;
 };

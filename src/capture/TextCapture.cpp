@@ -3,7 +3,6 @@
 #include "capture/NewNow.h"
 #include "capture/TextName.h"
 #include "settings/SettingsRecord.h"
-#include "shared/CheckFileName.h"
 #include "shared/FreeNameFile.h"
 #include "shared/LogCategories.h"
 
@@ -37,13 +36,11 @@ void TextCapture::capText(const QByteArray &utf8)
 
 bool TextCapture::SaveTextFile(const QByteArray &utf8)
 {
-    const std::optional<QString> name = chooseName(utf8);
-    const bool written = name
-        && FreeNameFile::write(m_settings.textFolder(), CheckFileName(*name),
-            QStringLiteral(".txt"), [&utf8](QFileDevice &file) {
-                return file.write(utf8) == utf8.size()
-                    && file.write(lineBreak.data(), lineBreak.size()) == lineBreak.size();
-            }).has_value();
+    const bool written = FreeNameFile::write(m_settings.textFolder(),
+        usableName(chooseName(utf8), m_clock), QStringLiteral(".txt"), [&utf8](QFileDevice &file) {
+            return file.write(utf8) == utf8.size()
+                && file.write(lineBreak.data(), lineBreak.size()) == lineBreak.size();
+        }).has_value();
     if (written) {
         emit captured();
         return true;
@@ -61,7 +58,7 @@ void TextCapture::saveGathering()
     setSaveEnabled(false);
 }
 
-std::optional<QString> TextCapture::chooseName(const QByteArray &utf8) const
+QString TextCapture::chooseName(const QByteArray &utf8) const
 {
     switch (m_settings.textRule()) {
     case TextRule::FirstLine:

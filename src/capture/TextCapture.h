@@ -46,7 +46,7 @@ signals:
     void saveEnabledChanged(bool enabled);
 
 private:
-    std::optional<QString> chooseName(const QByteArray &utf8) const;
+    QString chooseName(const QByteArray &utf8) const;
     void setSaveEnabled(bool enabled);
 
     const SettingsRecord &m_settings;

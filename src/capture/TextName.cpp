@@ -1,8 +1,7 @@
 #include "capture/TextName.h"
 
 #include "capture/BoxNumber.h"
-
-#include <limits>
+#include "capture/NameLimits.h"
 
 namespace TextName {
 
@@ -14,17 +13,14 @@ QString firstLine(QByteArrayView utf8)
     return lineEnd >= 1 ? QString::fromUtf8(utf8.first(lineEnd)) : QStringLiteral(" ");
 }
 
-std::optional<QString> firstChars(QByteArrayView utf8, const QString &xText)
+QString firstChars(QByteArrayView utf8, const QString &xText)
 {
-    const std::optional<int> x
-        = BoxNumber::toInt(BoxNumber::read(xText), 0, std::numeric_limits<int>::max());
-    if (!x)
-        return std::nullopt;
+    const int x = NameLimits::length(BoxNumber::read(xText), "[textName] text4", xText);
     // no character takes more than four bytes
-    const QString start = QString::fromUtf8(utf8.first(std::min(utf8.size(), 4 * qsizetype(*x))));
+    const QString start = QString::fromUtf8(utf8.first(std::min(utf8.size(), 4 * qsizetype(x))));
     // counted in characters, so a character outside the basic plane is never split
     qsizetype end = 0;
-    for (int taken = 0; taken < *x && end < start.size(); ++taken) {
+    for (int taken = 0; taken < x && end < start.size(); ++taken) {
         const bool pair = start.at(end).isHighSurrogate() && end + 1 < start.size()
             && start.at(end + 1).isLowSurrogate();
         end += pair ? 2 : 1;

@@ -3,8 +3,6 @@
 #include <QByteArrayView>
 #include <QString>
 
-#include <optional>
-
 // The names a text file can take from its own text, before CheckFileName. The text comes as
 // UTF-8 bytes, and only the part that the name is taken from is decoded.
 namespace TextName {
@@ -14,7 +12,7 @@ namespace TextName {
 QString firstLine(QByteArrayView utf8);
 
 // The first X characters of the text (all of it when it is shorter), X being the number that
-// xText begins with. Nothing when X is negative or does not fit 32 bits.
-std::optional<QString> firstChars(QByteArrayView utf8, const QString &xText);
+// xText begins with, brought within the length of a name (NameLimits).
+QString firstChars(QByteArrayView utf8, const QString &xText);
 
 } // namespace TextName

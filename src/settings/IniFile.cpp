@@ -1,9 +1,12 @@
 #include "settings/IniFile.h"
 
-#include "settings/IniContent.h"
 #include "settings/WholeFile.h"
+#include "shared/LogCategories.h"
 
 #include <QList>
+
+#include <algorithm>
+#include <cerrno>
 
 #include <limits>
 #include <optional>
@@ -38,9 +41,23 @@ QList<Line> splitLines(const QByteArray &bytes)
     return lines;
 }
 
+bool isAscii(QByteArrayView bytes)
+{
+    return std::all_of(
+        bytes.cbegin(), bytes.cend(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// A name as it reads in both encodings; ASCII, as names mostly are, needs no decoder, which
+// costs more to make than the name does to read.
+QString decodedName(const IniContent &content, QByteArrayView bytes)
+{
+    bytes = bytes.trimmed();
+    return isAscii(bytes) ? QString::fromLatin1(bytes) : content.decode(bytes);
+}
+
 bool sameName(const IniContent &content, QByteArrayView bytes, QStringView name)
 {
-    return content.decode(bytes.trimmed()).compare(name, Qt::CaseInsensitive) == 0;
+    return decodedName(content, bytes).compare(name, Qt::CaseInsensitive) == 0;
 }
 
 std::optional<QByteArrayView> sectionName(const IniContent &file, QByteArrayView content)
@@ -90,24 +107,19 @@ KeyPlace findKey(
     return place;
 }
 
-// A missing file reads as empty; one that exists but cannot be read gives nothing.
+// A missing file reads as empty; one that exists but cannot be read, or is too large, gives
+// nothing.
 std::optional<IniContent> load(const QString &path)
 {
-    const std::optional<QByteArray> bytes = WholeFile::read(path);
-    if (!bytes)
+    const std::optional<QByteArray> bytes = WholeFile::read(path, IniFile::maxFileBytes);
+    if (!bytes) {
+        if (errno == EFBIG)
+            qCWarning(lcSettings).noquote()
+                << path << "is larger than 1 MiB: it is left as it is and not read, and the"
+                << "built-in settings are used";
         return std::nullopt;
+    }
     return IniContent::fromFileBytes(*bytes);
-}
-
-std::optional<QString> readValue(const QString &path, const QString &section, const QString &key)
-{
-    const IniContent file = load(path).value_or(IniContent());
-    const QList<Line> lines = splitLines(file.bytes);
-    const KeyPlace place = findKey(file, lines, section, key);
-    if (place.keyLine < 0)
-        return std::nullopt;
-    const qsizetype end = lines[place.keyLine].contentEnd;
-    return file.decode(QByteArrayView(file.bytes).sliced(place.valueBegin, end - place.valueBegin));
 }
 
 bool hasLineBreak(const QString &text)
@@ -133,9 +145,61 @@ bool readsBack(const QString &name, QChar end)
 
 IniFile::IniFile(const QString &path) : m_path(path) { }
 
+IniFile::Values IniFile::read() const
+{
+    return Values(load(m_path).value_or(IniContent()));
+}
+
 int IniFile::readInt(const QString &section, const QString &key, int defaultValue) const
 {
-    const std::optional<QString> value = readValue(m_path, section, key);
+    return read().readInt(section, key, defaultValue);
+}
+
+QString IniFile::readText(
+    const QString &section, const QString &key, const QString &defaultValue) const
+{
+    return read().readText(section, key, defaultValue);
+}
+
+IniFile::Values::Values(IniContent file) : m_content(std::move(file))
+{
+    const QByteArray &bytes = m_content.bytes;
+    const auto foldedName
+        = [this](QByteArrayView name) { return decodedName(m_content, name).toCaseFolded(); };
+    QHash<QString, Span> *keys = nullptr; // of the section the line is in, while it counts
+    for (const Line &line : splitLines(bytes)) {
+        const QByteArrayView content(bytes.constData() + line.begin, line.contentEnd - line.begin);
+        if (const auto name = sectionName(m_content, content)) {
+            const QString folded = foldedName(*name);
+            // the first section of that name is the one that counts
+            keys = m_sections.contains(folded) ? nullptr : &m_sections[folded];
+            continue;
+        }
+        const qsizetype equals = keys ? m_content.indexOfAscii(content, '=') : -1;
+        if (equals < 0)
+            continue;
+        // the first of duplicate keys wins
+        const QString key = foldedName(content.first(equals));
+        if (!keys->contains(key))
+            keys->insert(key, Span{ line.begin + equals + 1, line.contentEnd });
+    }
+}
+
+std::optional<QString> IniFile::Values::value(const QString &section, const QString &key) const
+{
+    const auto keys = m_sections.constFind(section.toCaseFolded());
+    if (keys == m_sections.cend())
+        return std::nullopt;
+    const auto found = keys->constFind(key.toCaseFolded());
+    if (found == keys->cend())
+        return std::nullopt;
+    const auto [begin, end] = *found;
+    return m_content.decode(QByteArrayView(m_content.bytes).sliced(begin, end - begin));
+}
+
+int IniFile::Values::readInt(const QString &section, const QString &key, int defaultValue) const
+{
+    const std::optional<QString> value = this->value(section, key);
     if (!value || value->trimmed().isEmpty())
         return defaultValue;
 
@@ -155,10 +219,10 @@ int IniFile::readInt(const QString &section, const QString &key, int defaultValu
         number, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-QString IniFile::readText(
+QString IniFile::Values::readText(
     const QString &section, const QString &key, const QString &defaultValue) const
 {
-    const std::optional<QString> value = readValue(m_path, section, key);
+    const std::optional<QString> value = this->value(section, key);
     if (!value)
         return defaultValue;
     QString text = value->trimmed();
@@ -172,7 +236,8 @@ QString IniFile::readText(
     return text;
 }
 
-bool IniFile::writeText(const QString &section, const QString &key, const QString &value) const
+bool IniFile::writeText(
+    const QString &section, const QString &key, const QString &value, Durability durability) const
 {
     // a line break would plant lines of its own in the file
     if (!readsBack(section, u']') || !readsBack(key, u'=') || key.startsWith(u'[')
@@ -203,5 +268,5 @@ bool IniFile::writeText(const QString &section, const QString &key, const QStrin
         }
     }
 
-    return WholeFile::replace(m_path, bytes);
+    return WholeFile::replace(m_path, bytes, durability);
 }

@@ -1,5 +1,9 @@
 #include "settings/SettingsRecord.h"
 
+#include "shared/LogCategories.h"
+
+#include <QDir>
+
 SettingsRecord::SettingsRecord(QObject *parent) : QObject(parent)
 {
     setCode(Setting::CapType, int(CaptureKind::Text));
@@ -35,4 +39,22 @@ int SettingsRecord::code(Setting setting) const
 void SettingsRecord::setCode(Setting setting, int code)
 {
     setText(setting, QString::number(code));
+}
+
+void SettingsRecord::setBuiltInFolders(const QString &textFolder, const QString &pictureFolder)
+{
+    m_builtInTextFolder = textFolder;
+    m_builtInPictureFolder = pictureFolder;
+}
+
+QString SettingsRecord::usableFolder(Setting setting, const QString &builtIn) const
+{
+    const QString folder = text(setting);
+    if (!folder.isEmpty() && !QDir::isRelativePath(folder))
+        return folder;
+    const SettingKey &key = settingKey(setting);
+    qCWarning(lcSettings).noquote().nospace()
+        << "the folder \"" << folder << "\" of [" << key.section << "] " << key.key
+        << " is empty or relative; " << builtIn << " is used";
+    return builtIn;
 }

@@ -29,13 +29,22 @@ public:
     PictureRule pictureRule() const { return PictureRule(code(Setting::PicRule)); }
     TextRule textRule() const { return TextRule(code(Setting::TextNameRule)); }
     SaveMode saveMode() const { return SaveMode(code(Setting::Save)); }
-    QString textFolder() const { return text(Setting::Text1); }
-    QString pictureFolder() const { return text(Setting::Text6); }
+
+    // The text and picture folders as typed, or the built-in folder for one that is empty or
+    // relative (which would put captures into "/" or wherever the program was started), with a
+    // log line at each use.
+    QString textFolder() const { return usableFolder(Setting::Text1, m_builtInTextFolder); }
+    QString pictureFolder() const { return usableFolder(Setting::Text6, m_builtInPictureFolder); }
+    void setBuiltInFolders(const QString &textFolder, const QString &pictureFolder);
 
 signals:
     void changed(Setting setting);
 
 private:
+    QString usableFolder(Setting setting, const QString &builtIn) const;
+
+    QString m_builtInTextFolder;
+    QString m_builtInPictureFolder;
     // option codes are kept as their digit text, the way set.ini holds them
     std::array<QString, settingCount> m_values;
 };

@@ -33,14 +33,17 @@ constexpr std::array<Setting, settingCount> loadOrder{
 
 SettingsStore::SettingsStore(const IniFile &ini, SettingsRecord &record, BuiltInFolders folders)
     : m_ini(ini), m_record(record), m_folders(std::move(folders))
-{ }
+{
+    m_record.setBuiltInFolders(m_folders.text, m_folders.pictures);
+}
 
 void SettingsStore::FormIni(QWidget *window)
 {
     const qreal dpi = Twips::dotsPerInch(window);
     const QPoint place = WindowSystem::place(window);
-    const int left = m_ini.readInt(formSection, leftKey, Twips::fromPixels(place.x(), dpi));
-    const int top = m_ini.readInt(formSection, topKey, Twips::fromPixels(place.y(), dpi));
+    const IniFile::Values values = m_ini.read();
+    const int left = values.readInt(formSection, leftKey, Twips::fromPixels(place.x(), dpi));
+    const int top = values.readInt(formSection, topKey, Twips::fromPixels(place.y(), dpi));
     // a place that hides part of the window, its handle perhaps, would leave the menu and "exit"
     // out of reach; far-off places would also wrap in the window system's 16-bit coordinates
     window->move(WindowPlace::onScreens(
@@ -48,10 +51,10 @@ void SettingsStore::FormIni(QWidget *window)
         WindowPlace::screenAreas()));
 
     for (const Setting setting : loadOrder)
-        loadSetting(setting);
+        loadSetting(setting, values);
 }
 
-void SettingsStore::loadSetting(Setting setting)
+void SettingsStore::loadSetting(Setting setting, const IniFile::Values &values)
 {
     const SettingKey &key = settingKey(setting);
     switch (key.kind) {
@@ -61,17 +64,17 @@ void SettingsStore::loadSetting(Setting setting)
             fallback = m_folders.text;
         else if (setting == Setting::Text6)
             fallback = m_folders.pictures;
-        m_record.setText(setting, m_ini.readText(key.section, key.key, fallback));
+        m_record.setText(setting, values.readText(key.section, key.key, fallback));
         break;
     }
     case SettingKind::TwoWayCode: {
         const int fallback
             = setting == Setting::CapType ? int(CaptureKind::Picture) : m_record.code(setting);
-        m_record.setCode(setting, m_ini.readInt(key.section, key.key, fallback) == 1 ? 1 : 2);
+        m_record.setCode(setting, values.readInt(key.section, key.key, fallback) == 1 ? 1 : 2);
         break;
     }
     case SettingKind::ThreeWayCode: {
-        const int code = m_ini.readInt(key.section, key.key, m_record.code(setting));
+        const int code = values.readInt(key.section, key.key, m_record.code(setting));
         if (code >= 1 && code <= 3)
             m_record.setCode(setting, code);
         break;

@@ -35,7 +35,7 @@ public:
     static BuiltInFolders standardFolders();
 
 private:
-    void loadSetting(Setting setting);
+    void loadSetting(Setting setting, const IniFile::Values &values);
 
     IniFile m_ini;
     SettingsRecord &m_record;

@@ -65,22 +65,32 @@ bool keepModeAndOwner(int descriptor, const struct stat &old)
 
 namespace WholeFile {
 
-std::optional<QByteArray> read(const QString &path)
+std::optional<QByteArray> read(const QString &path, qint64 maxBytes)
 {
-    std::optional<UniqueFd> descriptor
-        = RegularFile::openForReading(QFile::encodeName(path), RegularFile::Links::Followed);
+    struct stat status = {};
+    std::optional<UniqueFd> descriptor = RegularFile::openForReading(
+        QFile::encodeName(path), RegularFile::Links::Followed, &status);
     if (!descriptor)
         return errno == ENOENT ? std::optional(QByteArray()) : std::nullopt;
+    if (status.st_size > maxBytes) {
+        errno = EFBIG;
+        return std::nullopt;
+    }
     QFile file;
     if (!RegularFile::adopt(file, std::move(*descriptor), QIODevice::ReadOnly))
         return std::nullopt;
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
+    // grown since it was measured
+    if (bytes.size() > maxBytes) {
+        errno = EFBIG;
+        return std::nullopt;
+    }
     return bytes;
 }
 
-bool replace(const QString &path, const QByteArray &bytes)
+bool replace(const QString &path, const QByteArray &bytes, Durability durability)
 {
     const std::optional<Target> target = writableTarget(path);
     if (!target)
@@ -99,7 +109,7 @@ bool replace(const QString &path, const QByteArray &bytes)
         return false;
     }
     // QSaveFile renames within the folder by itself and leaves no folder to sync
-    return nameDurably(file.handle(), -1, Durability::Whole, [&file] { return file.commit(); });
+    return nameDurably(file.handle(), -1, durability, [&file] { return file.commit(); });
 }
 
 } // namespace WholeFile

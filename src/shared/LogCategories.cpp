@@ -6,6 +6,7 @@
 
 Q_LOGGING_CATEGORY(lcCapture, "tolvane.capture", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcDownload, "tolvane.download", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcSettings, "tolvane.settings", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcUpdate, "tolvane.update", QtWarningMsg)
 
 namespace LogCategories {

@@ -7,6 +7,7 @@
 // QT_LOGGING_RULES="tolvane.*=false" silences them all.
 Q_DECLARE_LOGGING_CATEGORY(lcCapture)
 Q_DECLARE_LOGGING_CATEGORY(lcDownload)
+Q_DECLARE_LOGGING_CATEGORY(lcSettings)
 Q_DECLARE_LOGGING_CATEGORY(lcUpdate)
 
 namespace LogCategories {

@@ -59,7 +59,8 @@ void tst_FailureLog::cleanup()
 
 void tst_FailureLog::warningsOnInfoOffByDefault()
 {
-    for (const QLoggingCategory *category : { &lcCapture(), &lcDownload(), &lcUpdate() }) {
+    for (const QLoggingCategory *category :
+        { &lcCapture(), &lcDownload(), &lcSettings(), &lcUpdate() }) {
         QVERIFY(category->isWarningEnabled());
         QVERIFY(!category->isInfoEnabled());
         QVERIFY(!category->isDebugEnabled());
@@ -67,6 +68,7 @@ void tst_FailureLog::warningsOnInfoOffByDefault()
     QCOMPARE(QString::fromLatin1(lcCapture().categoryName()), QStringLiteral("tolvane.capture"));
     QCOMPARE(QString::fromLatin1(lcDownload().categoryName()), QStringLiteral("tolvane.download"));
     QCOMPARE(QString::fromLatin1(lcUpdate().categoryName()), QStringLiteral("tolvane.update"));
+    QCOMPARE(QString::fromLatin1(lcSettings().categoryName()), QStringLiteral("tolvane.settings"));
 }
 
 void tst_FailureLog::eachFailedCaptureIsLoggedOnce_data()

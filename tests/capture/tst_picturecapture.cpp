@@ -30,8 +30,8 @@ private slots:
     void aPictureNeverReplacesAnEarlierFile();
     void aPictureThatCannotBeWrittenStillUsesUpItsNumber_data();
     void aPictureThatCannotBeWrittenStillUsesUpItsNumber();
-    void aNameThatCannotBeMadeFailsBeforeWriting_data();
-    void aNameThatCannotBeMadeFailsBeforeWriting();
+    void aStoredCounterNamesThePicture_data();
+    void aStoredCounterNamesThePicture();
     void aPictureCutShortByTheFileSizeLimitLeavesNothing();
 
 private:
@@ -108,12 +108,19 @@ void tst_PictureCapture::namesThePictureByTheRule_data()
     QTest::newRow("random") << random << "sv_SE"
                             << "7"
                             << "^[0-9a-z]{7}\\.jpg$";
-    QTest::newRow("random of length 0") << random << "sv_SE"
-                                        << "0"
-                                        << "^\\.jpg$";
-    QTest::newRow("random, not a number") << random << "sv_SE"
-                                          << "seven"
-                                          << "^\\.jpg$";
+    // an empty name would be the hidden ".jpg": the capture time names it
+    QTest::newRow("random of length 0, named by time") << random << "sv_SE"
+                                                       << "0"
+                                                       << "^2013-10-16 09-05-03\\.jpg$";
+    QTest::newRow("random, not a number, named by time") << random << "sv_SE"
+                                                         << "seven"
+                                                         << "^2013-10-16 09-05-03\\.jpg$";
+    QTest::newRow("random of negative length, named by time") << random << "sv_SE"
+                                                              << "-5"
+                                                              << "^2013-10-16 09-05-03\\.jpg$";
+    QTest::newRow("random of length 100000, the longest name") << random << "sv_SE"
+                                                               << "100000"
+                                                               << "^[0-9a-z]{251}\\.jpg$";
     QTest::newRow("random of length 12") << random << "sv_SE"
                                          << "12"
                                          << "^[0-9a-z]{12}\\.jpg$";
@@ -182,7 +189,8 @@ void tst_PictureCapture::aPictureNeverReplacesAnEarlierFile()
     QVERIFY(capture->capPic());
     QVERIFY(capture->capPic());
 
-    // and a counter that set.ini could not keep still gives each picture a file of its own
+    // and a counter that set.ini could not keep still gives each picture a number of its own,
+    // passing over the numbers whose pictures are there
     m_settings->setCode(Setting::PicRule, int(PictureRule::RunningNumber));
     m_ini = std::make_unique<IniFile>(m_dir->filePath(QStringLiteral("no folder/set.ini")));
     const auto unsaved = newCapture();
@@ -190,7 +198,7 @@ void tst_PictureCapture::aPictureNeverReplacesAnEarlierFile()
     QVERIFY(unsaved->capPic());
 
     QCOMPARE(pictures(),
-        QStringList({ "00001(1).jpg", "00001.jpg", "2013-10-16 09-05-03(1).jpg",
+        QStringList({ "00001.jpg", "00002.jpg", "2013-10-16 09-05-03(1).jpg",
             "2013-10-16 09-05-03.jpg" }));
 }
 
@@ -222,28 +230,42 @@ void tst_PictureCapture::aPictureThatCannotBeWrittenStillUsesUpItsNumber()
     QVERIFY(pictures().isEmpty());
 }
 
-void tst_PictureCapture::aNameThatCannotBeMadeFailsBeforeWriting_data()
+void tst_PictureCapture::aStoredCounterNamesThePicture_data()
 {
-    QTest::addColumn<int>("rule");
-    QTest::addColumn<QString>("text5");
+    QTest::addColumn<QString>("upto");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("next");
 
-    QTest::newRow("counter beyond 32 bits") << int(PictureRule::RunningNumber) << "7";
-    QTest::newRow("random length beyond 16 bits") << int(PictureRule::Random) << "40000";
+    QTest::newRow("past 32 bits goes on") << "2147483647"
+                                          << "2147483647.jpg"
+                                          << "2147483648";
+    QTest::newRow("negative starts again from 1") << "-5"
+                                                  << "00001.jpg"
+                                                  << "00002";
+    // a counter edited by hand must not hide the picture or pass it as an option
+    QTest::newRow("a dot in front") << ".7"
+                                    << "7.jpg"
+                                    << "00002";
+    QTest::newRow("an option") << "-rf"
+                               << "rf.jpg"
+                               << "00001";
+    QTest::newRow("dots alone, named by time") << ".."
+                                               << "2013-10-16 09-05-03.jpg"
+                                               << "00001";
 }
 
-void tst_PictureCapture::aNameThatCannotBeMadeFailsBeforeWriting()
+void tst_PictureCapture::aStoredCounterNamesThePicture()
 {
-    QFETCH(int, rule);
-    QFETCH(QString, text5);
+    QFETCH(QString, upto);
+    QFETCH(QString, fileName);
+    QFETCH(QString, next);
 
-    QVERIFY(m_ini->writeText(
-        QStringLiteral("useNumUpto"), QStringLiteral("upto"), QStringLiteral("2147483647")));
-    m_settings->setCode(Setting::PicRule, rule);
-    m_settings->setText(Setting::Text5, text5);
+    QVERIFY(m_ini->writeText(QStringLiteral("useNumUpto"), QStringLiteral("upto"), upto));
+    m_settings->setCode(Setting::PicRule, int(PictureRule::RunningNumber));
 
-    QVERIFY(!newCapture()->capPic());
-    QCOMPARE(storedCounter(), QStringLiteral("2147483647"));
-    QVERIFY(pictures().isEmpty());
+    QVERIFY(newCapture()->capPic());
+    QCOMPARE(pictures(), QStringList{ fileName });
+    QCOMPARE(storedCounter(), next);
 }
 
 // As a full disk does: the system takes the first part of the gathered write and refuses the rest.

@@ -3,14 +3,12 @@
 #include "capture/RunningNumber.h"
 #include "settings/IniFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <optional>
-#include <sys/stat.h>
 
 // The picture naming rules: the running number kept in set.ini, its formatting, and random
 // names.
@@ -33,13 +31,29 @@ private slots:
     void runningNumber_data();
     void runningNumber();
     void runningNumberGoesOnAcrossTakes();
-    void oneWriteReservesAHundredNumbers();
-    void aCrashSkipsNumbersButReusesNone();
+    void afterEachTakeTheFileHoldsTheNextNumber();
+    void aPowerCutPassesOverNumbersWhosePicturesAreSaved();
     void aNumberChangedByHandIsFollowed();
 
 private:
+    // A picture folder of its own for the running test, holding files of these names.
+    QString pictureFolder(const QStringList &files = {});
+
     QTemporaryDir m_dir;
+    int m_folders = 0;
 };
+
+QString tst_PictureNames::pictureFolder(const QStringList &files)
+{
+    const QString folder = m_dir.filePath(QStringLiteral("pictures%1").arg(++m_folders));
+    if (!QDir().mkpath(folder))
+        qFatal("cannot make the picture folder");
+    for (const QString &name : files) {
+        if (!TestFiles::write(folder + u'/' + name, "picture"))
+            qFatal("cannot write the fixture");
+    }
+    return folder;
+}
 
 void tst_PictureNames::MyFormat_data()
 {
@@ -129,36 +143,38 @@ void tst_PictureNames::randomNameFollowsItsSeed()
 void tst_PictureNames::GetRndNameReadsItsLength_data()
 {
     QTest::addColumn<QString>("text5");
-    QTest::addColumn<bool>("named");
     QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("logged");
 
-    QTest::newRow("seven") << "7" << true << 7;
-    QTest::newRow("2.5 to even") << "2.5" << true << 2;
-    QTest::newRow("not a number is empty") << "abc" << true << 0;
-    QTest::newRow("zero is empty") << "0" << true << 0;
-    QTest::newRow("negative is empty") << "-3" << true << 0;
-    QTest::newRow("16-bit top") << "32767" << true << 32767;
-    QTest::newRow("above 16 bits fails") << "32768" << false << 0;
-    QTest::newRow("below 16 bits fails") << "-32769" << false << 0;
+    QTest::newRow("seven") << "7" << 7 << false;
+    QTest::newRow("2.5 to even") << "2.5" << 2 << false;
+    QTest::newRow("not a number is empty") << "abc" << 0 << false;
+    QTest::newRow("zero is empty") << "0" << 0 << false;
+    QTest::newRow("the longest name") << "251" << 251 << false;
+    // a length that could never name a file is brought within a name's, not failed on
+    QTest::newRow("negative is empty") << "-3" << 0 << true;
+    QTest::newRow("past the longest name") << "252" << 251 << true;
+    QTest::newRow("100000") << "100000" << 251 << true;
+    QTest::newRow("below 16 bits") << "-32769" << 0 << true;
 }
 
 void tst_PictureNames::GetRndNameReadsItsLength()
 {
     QFETCH(QString, text5);
-    QFETCH(bool, named);
     QFETCH(int, length);
+    QFETCH(bool, logged);
 
-    const std::optional<QString> name = GetRndName(text5);
-    QCOMPARE(name.has_value(), named);
-    if (named)
-        QCOMPARE(name->size(), length);
+    if (logged)
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(QStringLiteral("^\\[picName\\] text5 .* is outside 0 to 251")));
+    QCOMPARE(GetRndName(text5).size(), length);
 }
 
 void tst_PictureNames::GetRndNameDiffersWithinOneSecond()
 {
     QSet<QString> names;
     for (int i = 0; i < 20; ++i)
-        names.insert(GetRndName(QStringLiteral("12")).value());
+        names.insert(GetRndName(QStringLiteral("12")));
     QCOMPARE(names.size(), 20);
 }
 
@@ -166,57 +182,84 @@ void tst_PictureNames::runningNumber_data()
 {
     QTest::addColumn<QByteArray>("ini");
     QTest::addColumn<int>("width");
-    QTest::addColumn<bool>("named");
+    QTest::addColumn<QStringList>("files");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("logged");
 
-    QTest::newRow("no section") << QByteArray() << 5 << true << "00001"
-                                << "00002";
-    QTest::newRow("99999 goes on with six digits")
-        << QByteArray("[useNumUpto]\r\nupto=99999\r\n") << 5 << true << "99999"
-        << "100000";
-    QTest::newRow("changed by hand to 7")
-        << QByteArray("[useNumUpto]\r\nupto=7\r\n") << 5 << true << "7"
-        << "00008";
-    QTest::newRow("letters only") << QByteArray("[useNumUpto]\r\nupto=abc\r\n") << 5 << true
-                                  << "abc"
-                                  << "00001";
-    QTest::newRow("three-character end value")
-        << QByteArray("[useNumUpto]\r\nupto=00009\r\n") << 3 << true << "00009"
-        << "010";
-    QTest::newRow("empty end value adds no zeros")
-        << QByteArray("[useNumUpto]\r\nupto=1\r\n") << 0 << true << "1"
-        << "2";
-    QTest::newRow("1.5 and one is 2.5, to even")
-        << QByteArray("[useNumUpto]\r\nupto=1.5\r\n") << 5 << true << "1.5"
-        << "00002";
-    QTest::newRow("cut at a NUL") << QByteArray("[useNumUpto]\r\nupto=12\0xyz\r\n", 27) << 5 << true
+    const QByteArray section("[useNumUpto]\r\nupto=");
+    QTest::newRow("no section") << QByteArray() << 5 << QStringList() << "00001"
+                                << "00002" << QString();
+    QTest::newRow("99999 goes on with six digits") << section + "99999\r\n"
+                                                   << 5 << QStringList() << "99999"
+                                                   << "100000" << QString();
+    QTest::newRow("changed by hand to 7") << section + "7\r\n"
+                                          << 5 << QStringList() << "7"
+                                          << "00008" << QString();
+    QTest::newRow("letters only") << section + "abc\r\n"
+                                  << 5 << QStringList() << "abc"
+                                  << "00001" << QString();
+    QTest::newRow("three-character end value") << section + "00009\r\n"
+                                               << 3 << QStringList() << "00009"
+                                               << "010" << QString();
+    QTest::newRow("empty end value adds no zeros") << section + "1\r\n"
+                                                   << 0 << QStringList() << "1"
+                                                   << "2" << QString();
+    QTest::newRow("1.5 and one is 2.5, to even") << section + "1.5\r\n"
+                                                 << 5 << QStringList() << "1.5"
+                                                 << "00002" << QString();
+    QTest::newRow("cut at a NUL") << section + QByteArray("12\0xyz\r\n", 8) << 5 << QStringList()
                                   << "12"
-                                  << "00013";
-    QTest::newRow("largest that fits")
-        << QByteArray("[useNumUpto]\r\nupto=2147483646\r\n") << 5 << true << "2147483646"
-        << "2147483647";
-    QTest::newRow("next beyond 32 bits fails, nothing written")
-        << QByteArray("[useNumUpto]\r\nupto=2147483647\r\n") << 5 << false << ""
-        << "2147483647";
+                                  << "00013" << QString();
+    QTest::newRow("largest of 32 bits") << section + "2147483646\r\n"
+                                        << 5 << QStringList() << "2147483646"
+                                        << "2147483647" << QString();
+    QTest::newRow("past 32 bits goes on") << section + "2147483647\r\n"
+                                          << 5 << QStringList() << "2147483647"
+                                          << "2147483648" << QString();
+    // a number that could never name a picture starts again, and says so
+    const QString restart = QStringLiteral("numbering starts again from 1");
+    QTest::newRow("negative starts again") << section + "-5\r\n"
+                                           << 5 << QStringList() << "00001"
+                                           << "00002" << restart;
+    QTest::newRow("too large to count on starts again") << section + "99999999999999999999\r\n"
+                                                        << 5 << QStringList() << "00001"
+                                                        << "00002" << restart;
+    QTest::newRow("width past the longest name")
+        << section + "7\r\n"
+        << 300 << QStringList() << "7" << QString(250, u'0') + u'8'
+        << QStringLiteral("text3 \"300\" is outside 0 to 251");
+    // numbers whose pictures are there, whatever their width, copy number or format
+    QTest::newRow("numbers in use are passed over")
+        << section + "00003\r\n"
+        << 5 << QStringList{ "00003.jpg", "4(1).jpg", "00005.png", "7.jpg" } << "00006"
+        << "00007" << QString();
+    QTest::newRow("other names are no numbers in use")
+        << section + "00003\r\n"
+        << 5 << QStringList{ "00003x.jpg", "a00003.jpg", "00002.jpg", ".00003.jpg" } << "00003"
+        << "00004" << QString();
+    QTest::newRow("a stored name that is no plain number stays")
+        << section + "abc\r\n"
+        << 5 << QStringList{ "abc.jpg", "0.jpg" } << "abc"
+        << "00001" << QString();
 }
 
 void tst_PictureNames::runningNumber()
 {
     QFETCH(QByteArray, ini);
     QFETCH(int, width);
-    QFETCH(bool, named);
+    QFETCH(QStringList, files);
     QFETCH(QString, name);
     QFETCH(QString, stored);
+    QFETCH(QString, logged);
 
     const QString path = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()) + ".ini");
     if (!ini.isEmpty())
         QVERIFY(TestFiles::write(path, ini));
     const IniFile iniFile(path);
-    const std::optional<QString> taken = RunningNumber(iniFile).take(width);
-    QCOMPARE(taken.has_value(), named);
-    if (named)
-        QCOMPARE(*taken, name);
+    if (!logged.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(logged)));
+    QCOMPARE(RunningNumber(iniFile).take(width, pictureFolder(files)), name);
     QCOMPARE(
         iniFile.readText(QStringLiteral("useNumUpto"), QStringLiteral("upto"), QString()), stored);
 }
@@ -224,10 +267,11 @@ void tst_PictureNames::runningNumber()
 void tst_PictureNames::runningNumberGoesOnAcrossTakes()
 {
     const IniFile iniFile(m_dir.filePath(QStringLiteral("across.ini")));
-    QCOMPARE(RunningNumber(iniFile).take(5), QStringLiteral("00001"));
+    const QString folder = pictureFolder();
+    QCOMPARE(RunningNumber(iniFile).take(5, folder), QStringLiteral("00001"));
     // a new object, as after a restart: the number comes from the file alone
-    QCOMPARE(RunningNumber(iniFile).take(5), QStringLiteral("00002"));
-    QCOMPARE(RunningNumber(iniFile).take(3), QStringLiteral("00003"));
+    QCOMPARE(RunningNumber(iniFile).take(5, folder), QStringLiteral("00002"));
+    QCOMPARE(RunningNumber(iniFile).take(3, folder), QStringLiteral("00003"));
     QCOMPARE(iniFile.readText(QStringLiteral("useNumUpto"), QStringLiteral("upto"), QString()),
         QStringLiteral("004"));
 }
@@ -239,64 +283,58 @@ QString storedNumber(const IniFile &iniFile)
     return iniFile.readText(QStringLiteral("useNumUpto"), QStringLiteral("upto"), QString());
 }
 
-// set.ini is replaced whole by each write, so a write shows as a new inode
-ino_t inodeOf(const QString &path)
+QString fiveDigits(int number)
 {
-    struct stat status
-    {
-    };
-    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+    return QStringLiteral("%1").arg(number, 5, 10, QLatin1Char('0'));
 }
 
 } // namespace
 
-void tst_PictureNames::oneWriteReservesAHundredNumbers()
+// set.ini means what it says at every moment: the number that the next picture gets.
+void tst_PictureNames::afterEachTakeTheFileHoldsTheNextNumber()
 {
-    const QString path = m_dir.filePath(QStringLiteral("burst.ini"));
-    const IniFile iniFile(path);
-    {
-        RunningNumber number(iniFile);
-        QCOMPARE(number.take(5), QStringLiteral("00001"));
-        QCOMPARE(storedNumber(iniFile), QStringLiteral("00101"));
-        const ino_t firstWrite = inodeOf(path);
-        for (int i = 2; i <= 100; ++i)
-            QCOMPARE(number.take(5), QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')));
-        QCOMPARE(inodeOf(path), firstWrite);
-        QCOMPARE(number.take(5), QStringLiteral("00101"));
-        QCOMPARE(storedNumber(iniFile), QStringLiteral("00201"));
-        QVERIFY(inodeOf(path) != firstWrite);
+    const IniFile iniFile(m_dir.filePath(QStringLiteral("burst.ini")));
+    const QString folder = pictureFolder();
+    RunningNumber number(iniFile);
+    for (int i = 1; i <= 250; ++i) {
+        QCOMPARE(number.take(5, folder), fiveDigits(i));
+        QCOMPARE(storedNumber(iniFile), fiveDigits(i + 1));
     }
-    // what was reserved and not used goes back
-    QCOMPARE(storedNumber(iniFile), QStringLiteral("00102"));
 }
 
-void tst_PictureNames::aCrashSkipsNumbersButReusesNone()
+// A power cut may lose the writes of set.ini that were not synced, never a saved picture: the
+// next start passes over the numbers whose pictures are there.
+void tst_PictureNames::aPowerCutPassesOverNumbersWhosePicturesAreSaved()
 {
-    const IniFile iniFile(m_dir.filePath(QStringLiteral("crash.ini")));
-    std::optional<RunningNumber> crashed(std::in_place, iniFile);
-    for (const char *name : { "00001", "00002", "00003" })
-        QCOMPARE(crashed->take(5), QString::fromLatin1(name));
+    const QString path = m_dir.filePath(QStringLiteral("powercut.ini"));
+    const IniFile iniFile(path);
+    const QString folder = pictureFolder();
+    {
+        RunningNumber beforeTheCut(iniFile);
+        for (int i = 1; i <= 3; ++i) {
+            const QString name = beforeTheCut.take(5, folder);
+            QVERIFY(TestFiles::write(folder + u'/' + name + QStringLiteral(".jpg"), "picture"));
+        }
+    }
+    // the file as the last synced write left it
+    QVERIFY(TestFiles::write(path, "[useNumUpto]\r\nupto=00002\r\n"));
 
-    // started again while the first never ended, as after a power cut
-    RunningNumber restarted(iniFile);
-    QCOMPARE(restarted.take(5), QStringLiteral("00101"));
-    crashed.reset();
-    QCOMPARE(storedNumber(iniFile), QStringLiteral("00201"));
-    QCOMPARE(restarted.take(5), QStringLiteral("00102"));
+    RunningNumber afterTheCut(iniFile);
+    QCOMPARE(afterTheCut.take(5, folder), QStringLiteral("00004"));
+    QCOMPARE(storedNumber(iniFile), QStringLiteral("00005"));
+    QCOMPARE(afterTheCut.take(5, folder), QStringLiteral("00005"));
 }
 
 void tst_PictureNames::aNumberChangedByHandIsFollowed()
 {
     const IniFile iniFile(m_dir.filePath(QStringLiteral("edited.ini")));
-    {
-        RunningNumber number(iniFile);
-        QCOMPARE(number.take(5), QStringLiteral("00001"));
-        QVERIFY(iniFile.writeText(
-            QStringLiteral("useNumUpto"), QStringLiteral("upto"), QStringLiteral("50")));
-        QCOMPARE(number.take(5), QStringLiteral("50"));
-        QCOMPARE(number.take(3), QStringLiteral("00051"));
-        QCOMPARE(storedNumber(iniFile), QStringLiteral("00150"));
-    }
+    const QString folder = pictureFolder();
+    RunningNumber number(iniFile);
+    QCOMPARE(number.take(5, folder), QStringLiteral("00001"));
+    QVERIFY(iniFile.writeText(
+        QStringLiteral("useNumUpto"), QStringLiteral("upto"), QStringLiteral("50")));
+    QCOMPARE(number.take(5, folder), QStringLiteral("50"));
+    QCOMPARE(number.take(3, folder), QStringLiteral("00051"));
     QCOMPARE(storedNumber(iniFile), QStringLiteral("052"));
 }
 

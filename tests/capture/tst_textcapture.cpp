@@ -106,9 +106,34 @@ void tst_TextCapture::namesTheFileByTheTextRule_data()
     QTest::newRow("first X, X = 2.5") << firstChars << "2.5"
                                       << "abcdefgh"
                                       << "ab.txt";
-    QTest::newRow("first X, letters give the empty name") << firstChars << "x"
-                                                          << "abc"
-                                                          << ".txt";
+    // a name with nothing left would be the hidden ".txt": the capture time names it
+    QTest::newRow("first X, letters give the empty name, named by time")
+        << firstChars << "x"
+        << "abc"
+        << "2013-10-16 09-05-03.txt";
+    QTest::newRow("first X, negative X is 0, named by time") << firstChars << "-5"
+                                                             << "abc"
+                                                             << "2013-10-16 09-05-03.txt";
+    QTest::newRow("first X, X = 100000 takes what there is") << firstChars << "100000"
+                                                             << "abc"
+                                                             << "abc.txt";
+    QTest::newRow("first X, X beyond 32 bits takes what there is") << firstChars << "1e10"
+                                                                   << "abc"
+                                                                   << "abc.txt";
+    QTest::newRow("first line of dots, named by time") << firstLine << "10"
+                                                       << "...\r\nbody"
+                                                       << "2013-10-16 09-05-03.txt";
+    QTest::newRow("first line an option") << firstLine << "10"
+                                          << "-rf\r\nbody"
+                                          << "rf.txt";
+    QTest::newRow("first line hidden") << firstLine << "10"
+                                       << ".bashrc\r\n"
+                                       << "bashrc.txt";
+    QTest::newRow("first line with a right-to-left override")
+        << firstLine << "10" << QStringLiteral("invoice\u202Etxt.exe\r\n") << "invoicetxt.exe.txt";
+    QTest::newRow("first line of format characters only, named by time")
+        << firstLine << "10" << QStringLiteral("\u2066\u200F\u061C\uFEFF\r\n")
+        << "2013-10-16 09-05-03.txt";
     QTest::newRow("capture time") << time << "10"
                                   << "anything"
                                   << "2013-10-16 09-05-03.txt";
@@ -117,7 +142,7 @@ void tst_TextCapture::namesTheFileByTheTextRule_data()
                                             << " .txt";
     QTest::newRow("empty text, first X") << firstChars << "10"
                                          << ""
-                                         << ".txt";
+                                         << "2013-10-16 09-05-03.txt";
     QTest::newRow("empty text, capture time") << time << "10"
                                               << ""
                                               << "2013-10-16 09-05-03.txt";
@@ -234,15 +259,15 @@ void tst_TextCapture::aNameFromTheTextCannotLeaveItsFolder_data()
     QTest::addColumn<QString>("fileName");
 
     QTest::newRow("parent folders") << "../../escaped\r\n"
-                                    << "....escaped.txt";
+                                    << "escaped.txt";
     QTest::newRow("absolute path") << "/tmp/escaped\r\n"
                                    << "tmpescaped.txt";
     QTest::newRow("backslashes") << "..\\..\\escaped\r\n"
-                                 << "....escaped.txt";
+                                 << "escaped.txt";
     QTest::newRow("dot") << ".\r\n"
-                         << "..txt";
+                         << "2013-10-16 09-05-03.txt";
     QTest::newRow("dot dot") << "..\r\n"
-                             << "...txt";
+                             << "2013-10-16 09-05-03.txt";
 }
 
 void tst_TextCapture::aNameFromTheTextCannotLeaveItsFolder()
@@ -283,8 +308,8 @@ void tst_TextCapture::aTextThatCannotBeWrittenShowsTheFailure_data()
     // a file stands where a folder would have to be made
     QTest::newRow("folder that cannot be made")
         << "blocked/texts" << int(TextRule::CaptureTime) << "10";
-    QTest::newRow("negative X") << "" << int(TextRule::FirstChars) << "-1";
-    QTest::newRow("X beyond 32 bits") << "" << int(TextRule::FirstChars) << "1e10";
+    QTest::newRow("folder that cannot be made, first X")
+        << "blocked/texts" << int(TextRule::FirstChars) << "3";
 }
 
 void tst_TextCapture::aTextThatCannotBeWrittenShowsTheFailure()

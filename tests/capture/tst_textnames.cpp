@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <limits>
@@ -164,7 +165,37 @@ void tst_TextNames::CheckFileNameReplacesInOrder_data()
     QTest::newRow("full-width forms are not touched again")
         << QStringLiteral("\uFF1A") << QStringLiteral("\uFF1A");
     QTest::newRow("a path up and out stays in its folder") << "../../etc/passwd"
-                                                           << "....etcpasswd";
+                                                           << "etcpasswd";
+    QTest::newRow("a deeper path loses its dots in front") << "../../../../tmp/x"
+                                                           << "tmpx";
+    // a name that begins with "." is hidden, one that begins with "-" an option to a command
+    QTest::newRow("a dot alone") << "."
+                                 << "";
+    QTest::newRow("two dots") << ".."
+                              << "";
+    QTest::newRow("hidden name") << ".bashrc"
+                                 << "bashrc";
+    QTest::newRow("an option") << "-rf"
+                               << "rf";
+    QTest::newRow("dots and dashes in turn") << "-.-.x"
+                                             << "x";
+    QTest::newRow("dots and dashes within stay") << "a.b-c."
+                                                 << "a.b-c.";
+    QTest::newRow("a blank in front hides nothing") << " .x"
+                                                    << " .x";
+    // format characters show a name as other than it is
+    QTest::newRow("right-to-left override")
+        << QStringLiteral("invoice\u202Etxt.exe") << QStringLiteral("invoicetxt.exe");
+    QTest::newRow("isolates, marks, byte-order mark")
+        << QStringLiteral("a\u2066b\u2069c\u200Fd\u061Ce\uFEFFf") << "abcdef";
+    QTest::newRow("zero-width and soft hyphen")
+        << QStringLiteral("a\u200Bb\u200Dc\u00ADd") << "abcd";
+    QTest::newRow("a format character beyond the basic plane")
+        << QStringLiteral("a\U000E0041b") << "ab";
+    QTest::newRow("an override hides no dot in front")
+        << QStringLiteral("\u202E.hidden") << "hidden";
+    QTest::newRow("accents and emoji stay")
+        << QStringLiteral("e\u0301\U0001F600") << QStringLiteral("e\u0301\U0001F600");
     QTest::newRow("windows path") << "C:\\Windows\\x" << QStringLiteral("C\uFF1AWindowsx");
     QTest::newRow("empty") << ""
                            << "";
@@ -222,48 +253,65 @@ void tst_TextNames::firstChars_data()
 {
     QTest::addColumn<QString>("txt");
     QTest::addColumn<QString>("xText");
-    QTest::addColumn<bool>("named");
     QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("logged");
 
     QTest::newRow("first ten") << "abcdefghijklmnop"
-                               << "10" << true << "abcdefghij";
+                               << "10"
+                               << "abcdefghij" << false;
     QTest::newRow("shorter text whole") << "abcde"
-                                        << "20" << true << "abcde";
+                                        << "20"
+                                        << "abcde" << false;
     QTest::newRow("2.5 rounds to 2") << "abcdef"
-                                     << "2.5" << true << "ab";
+                                     << "2.5"
+                                     << "ab" << false;
     QTest::newRow("3.5 rounds to 4") << "abcdef"
-                                     << "3.5" << true << "abcd";
+                                     << "3.5"
+                                     << "abcd" << false;
     QTest::newRow("blanks before the number") << "abcdef"
-                                              << "  3" << true << "abc";
+                                              << "  3"
+                                              << "abc" << false;
     QTest::newRow("letters only give 0") << "abcdef"
-                                         << "ten" << true << "";
+                                         << "ten"
+                                         << "" << false;
     QTest::newRow("empty box gives 0") << "abcdef"
-                                       << "" << true << "";
+                                       << ""
+                                       << "" << false;
     QTest::newRow("line break is kept") << "ab\r\ncd"
-                                        << "4" << true << "ab\r\n";
-    QTest::newRow("multi-byte characters are counted as characters") << QStringLiteral(
-        "\u4E2D\u6587\u00FC\u4E2D") << "3" << true << QStringLiteral("\u4E2D\u6587\u00FC");
+                                        << "4"
+                                        << "ab\r\n"
+                                        << false;
+    QTest::newRow("multi-byte characters are counted as characters")
+        << QStringLiteral("\u4E2D\u6587\u00FC\u4E2D") << "3" << QStringLiteral("\u4E2D\u6587\u00FC")
+        << false;
     QTest::newRow("characters beyond the basic plane stay whole")
-        << QStringLiteral("a\U0001F600b") << "2" << true << QStringLiteral("a\U0001F600");
+        << QStringLiteral("a\U0001F600b") << "2" << QStringLiteral("a\U0001F600") << false;
     QTest::newRow("-0.4 rounds to 0") << "abc"
-                                      << "-0.4" << true << "";
-    QTest::newRow("negative fails") << "abc"
-                                    << "-1" << false << "";
-    QTest::newRow("beyond 32 bits fails") << "abc"
-                                          << "3e9" << false << "";
+                                      << "-0.4"
+                                      << "" << false;
+    // a setting that could never name a file is brought within a name's length, not failed on
+    QTest::newRow("negative is 0") << "abc"
+                                   << "-1"
+                                   << "" << true;
+    QTest::newRow("beyond 32 bits is the longest name") << "abc"
+                                                        << "3e9"
+                                                        << "abc" << true;
+    QTest::newRow("the longest name") << QString(300, u'x') << "251" << QString(251, u'x') << false;
+    QTest::newRow("past the longest name")
+        << QString(300, u'x') << "252" << QString(251, u'x') << true;
 }
 
 void tst_TextNames::firstChars()
 {
     QFETCH(QString, txt);
     QFETCH(QString, xText);
-    QFETCH(bool, named);
     QFETCH(QString, name);
+    QFETCH(bool, logged);
 
-    const std::optional<QString> result = TextName::firstChars(txt.toUtf8(), xText);
-    QCOMPARE(result.has_value(), named);
-    if (named)
-        QCOMPARE(*result, name);
+    if (logged)
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(QStringLiteral("^\\[textName\\] text4 .* is outside 0 to 251")));
+    QCOMPARE(TextName::firstChars(txt.toUtf8(), xText), name);
 }
 
 QTEST_GUILESS_MAIN(tst_TextNames)

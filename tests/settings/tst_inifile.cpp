@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,6 +33,9 @@ private slots:
     void textRoundTripKeepsNonAsciiValues();
     void writeIntoMissingFolderFails();
     void hugeFileWithLongLinesKeepsItsLines();
+    void fileOverTheLimitIsLeftAlone_data();
+    void fileOverTheLimitIsLeftAlone();
+    void oneReadServesEveryKey();
 
     void failedWriteKeepsOldFile_data();
     void failedWriteKeepsOldFile();
@@ -271,7 +275,8 @@ void tst_IniFile::hugeFileWithLongLinesKeepsItsLines()
 {
     const QByteArray longLine = ";" + QByteArray(200'000, 'z') + "\r\n";
     QByteArray content;
-    for (int i = 0; i < 40; ++i)
+    // as many as stay within the size that is read
+    for (int i = 0; i < 5; ++i)
         content += longLine;
     writeFile(content + "[S]\r\nk=1\r\n");
 
@@ -279,6 +284,58 @@ void tst_IniFile::hugeFileWithLongLinesKeepsItsLines()
     QCOMPARE(ini.readInt(QStringLiteral("S"), QStringLiteral("k"), 0), 1);
     QVERIFY(ini.writeText(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("2")));
     QCOMPARE(fileContent(), content + "[S]\r\nk=2\r\n");
+}
+
+void tst_IniFile::fileOverTheLimitIsLeftAlone_data()
+{
+    QTest::addColumn<QByteArray>("filler");
+
+    const qsizetype past = IniFile::maxFileBytes + 1;
+    QTest::newRow("blank lines") << QByteArray(past, '\n');
+    QTest::newRow("section lines") << QByteArray("[s]\r\n").repeated(past / 5 + 1);
+    QTest::newRow("invalid UTF-8 sections") << QByteArray("[\xFF\xFE]\n").repeated(past / 5 + 1);
+    QTest::newRow("one long value") << "[x]\r\nv=" + QByteArray(past, 'v') + "\r\n";
+}
+
+// A set.ini past 1 MiB would take seconds and gigabytes at every read: it reads as missing,
+// is never rewritten, and each refusal says why.
+void tst_IniFile::fileOverTheLimitIsLeftAlone()
+{
+    QFETCH(QByteArray, filler);
+
+    const QByteArray content = "[S]\r\nk=v\r\n" + filler;
+    QVERIFY(content.size() > IniFile::maxFileBytes);
+    writeFile(content);
+    const IniFile ini(m_path);
+    const QRegularExpression refused(QStringLiteral("larger than 1 MiB"));
+
+    QTest::ignoreMessage(QtWarningMsg, refused);
+    QCOMPARE(ini.readText(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("default")),
+        QStringLiteral("default"));
+    QTest::ignoreMessage(QtWarningMsg, refused);
+    QVERIFY(!ini.writeText(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("w")));
+    QCOMPARE(fileContent(), content);
+
+    // at the limit itself the file is still read
+    writeFile(content.first(IniFile::maxFileBytes));
+    QCOMPARE(
+        ini.readText(QStringLiteral("S"), QStringLiteral("k"), QString()), QStringLiteral("v"));
+}
+
+// The keys come from the file as it was read, not as it stands at each key.
+void tst_IniFile::oneReadServesEveryKey()
+{
+    writeFile("[A]\r\nx=1\r\n[b]\r\nY= 2\r\n[A]\r\nz=3\r\n");
+    const IniFile ini(m_path);
+    const IniFile::Values values = ini.read();
+    QVERIFY(QFile::remove(m_path));
+
+    QCOMPARE(values.readInt(QStringLiteral("a"), QStringLiteral("X"), 0), 1);
+    QCOMPARE(
+        values.readText(QStringLiteral("B"), QStringLiteral("y"), QString()), QStringLiteral("2"));
+    // only the first section of a name counts
+    QCOMPARE(values.readInt(QStringLiteral("A"), QStringLiteral("z"), 9), 9);
+    QCOMPARE(ini.readInt(QStringLiteral("A"), QStringLiteral("x"), 7), 7);
 }
 
 namespace {

@@ -625,7 +625,7 @@ void tst_setFrm::cancelRestoresStoredValuesAndPlace()
     QTest::mouseClick(control<QRadioButton>("Option11"), Qt::LeftButton);
     QTest::mouseClick(control<QRadioButton>("Option1"), Qt::LeftButton);
     m_floatingWindow->move(300, 400);
-    QCOMPARE(m_record->textFolder(), QStringLiteral("C:\\typed"));
+    QCOMPARE(m_record->text(Setting::Text1), QStringLiteral("C:\\typed"));
 
     QSignalSpy closed(m_dialog.get(), &setFrm::closed);
     if (escape)
@@ -636,7 +636,7 @@ void tst_setFrm::cancelRestoresStoredValuesAndPlace()
     QVERIFY(m_dialog->isHidden());
     QCOMPARE(closed.count(), 1);
     QCOMPARE(m_floatingWindow->pos(), QPoint(100, 200));
-    QCOMPARE(m_record->textFolder(), QStringLiteral("C:\\stored"));
+    QCOMPARE(m_record->text(Setting::Text1), QStringLiteral("C:\\stored"));
     QCOMPARE(Text1->text(), QStringLiteral("C:\\stored"));
     QCOMPARE(m_record->captureKind(), CaptureKind::Text);
     QVERIFY(control<QRadioButton>("Option2")->isChecked());

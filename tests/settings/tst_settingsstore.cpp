@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +24,9 @@ private slots:
     void optionCodes();
     void missingKeysKeepLiveValuesButFoldersAndKindFallBack();
     void textsAreTrimmed();
+    void unusableFolderGivesTheBuiltInOne_data();
+    void unusableFolderGivesTheBuiltInOne();
+    void fileOverTheLimitGivesBuiltInValuesAndStaysAsItIs();
     void saveSetWritesTheFileFromScratch();
     void saveSetKeepsForeignLinesAndUpdatesInPlace();
     void negativePlaceIsWrittenWithAMinusSign();
@@ -154,6 +158,69 @@ void tst_SettingsStore::textsAreTrimmed()
     SettingsRecord record;
     store(record).FormIni(&m_window);
     QCOMPARE(record.textFolder(), QStringLiteral("/with blanks/"));
+}
+
+void tst_SettingsStore::unusableFolderGivesTheBuiltInOne_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<int>("setting");
+    QTest::addColumn<QString>("used");
+
+    const int text1 = int(Setting::Text1);
+    const int text6 = int(Setting::Text6);
+    // the captures would land in "/" or wherever the program was started
+    QTest::newRow("text1 empty") << QByteArray("text1=") << text1 << "/docs";
+    QTest::newRow("text6 blanks only") << QByteArray("text6=   ") << text6 << "/pics";
+    QTest::newRow("text1 relative") << QByteArray("text1=Documents") << text1 << "/docs";
+    QTest::newRow("text6 relative to here") << QByteArray("text6=./pics") << text6 << "/pics";
+    QTest::newRow("text6 a tilde") << QByteArray("text6=~/Pictures") << text6 << "/pics";
+    QTest::newRow("text1 absolute") << QByteArray("text1=/srv/texts") << text1 << "/srv/texts";
+}
+
+// The record keeps what the user typed; the captures go to a folder they can find, and the log
+// says so.
+void tst_SettingsStore::unusableFolderGivesTheBuiltInOne()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(int, setting);
+    QFETCH(QString, used);
+
+    writeFile("[Settings]\r\n" + line + "\r\n");
+    SettingsRecord record;
+    store(record).FormIni(&m_window);
+    const QString typed = QString::fromUtf8(line.mid(line.indexOf('=') + 1)).trimmed();
+    QCOMPARE(record.text(Setting(setting)), typed);
+    const bool fallsBack = used != typed;
+    if (fallsBack)
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("empty or relative; ") + used));
+    QCOMPARE(
+        Setting(setting) == Setting::Text1 ? record.textFolder() : record.pictureFolder(), used);
+
+    // the same for a folder typed into the settings dialog, which acts at once
+    record.setText(Setting(setting), QString());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("empty or relative")));
+    QVERIFY(!(Setting(setting) == Setting::Text1 ? record.textFolder() : record.pictureFolder())
+                 .isEmpty());
+}
+
+void tst_SettingsStore::fileOverTheLimitGivesBuiltInValuesAndStaysAsItIs()
+{
+    const QByteArray content = "[Settings]\r\ncapType=2\r\ntext1=/elsewhere\r\n"
+        + QByteArray(IniFile::maxFileBytes, '\n');
+    writeFile(content);
+    SettingsRecord record;
+    SettingsStore settingsStore = store(record);
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("larger than 1 MiB")));
+    settingsStore.FormIni(&m_window);
+    QCOMPARE(record.captureKind(), CaptureKind::Picture);
+    QCOMPARE(record.textFolder(), QStringLiteral("/docs"));
+
+    for (int key = 0; key < 2 + settingCount; ++key)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("larger than 1 MiB")));
+    QVERIFY(!settingsStore.saveSet(&m_window));
+    QCOMPARE(fileContent(), content);
 }
 
 void tst_SettingsStore::saveSetWritesTheFileFromScratch()

@@ -28,8 +28,43 @@ install_packages() {
     local sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
     "${sudo[@]}" apt-get update
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+    "${sudo[@]}" bash -c "$(declare -f install_without_services); install_without_services \"\$@\"" _ \
+      "${missing[@]}"
   fi
+}
+
+# install_without_services PACKAGE...: installs the packages without starting their services,
+# then disables the services the install enabled: the commands need the programs only, and
+# lighttpd's service, say, would otherwise serve port 80 on every interface from now on and
+# after every boot. Runs as root.
+install_without_services() {
+  set -euo pipefail
+  local policy=/usr/sbin/policy-rc.d
+  # An administrator's own policy stays as it is.
+  if [[ ! -e $policy ]]; then
+    printf '#!/bin/sh\n# Tolvane: no service starts while its packages install\nexit 101\n' >"$policy"
+    chmod 755 "$policy"
+    trap "rm -f '$policy'" EXIT
+  fi
+  links() { find /etc/systemd/system /etc/rc[0-6S].d -type l 2>/dev/null | sort; }
+  local before
+  before=$(links)
+  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$@"
+  # Undo exactly the enabling the install did, as "systemctl disable" would: the packages
+  # remember that their services were disabled and keep them so on upgrades.
+  local link name
+  while read -r link; do
+    name=$(basename "$link")
+    case $link in
+    /etc/systemd/system/*.wants/* | /etc/systemd/system/*.requires/*)
+      # one call removes all of a unit's links
+      if [[ -L $link ]]; then deb-systemd-helper disable "$name"; fi
+      ;;
+    /etc/rc[0-6S].d/S[0-9][0-9]*)
+      update-rc.d "${name:3}" disable >/dev/null
+      ;;
+    esac
+  done < <(comm -13 <(echo "$before") <(links))
 }
 
 # build DIR [cmake options...]

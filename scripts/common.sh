@@ -13,7 +13,7 @@ test_packages=(
   dpkg-dev desktop-file-utils lintian appstream
   clang libclang-rt-14-dev
   fonts-wqy-microhei
-  xvfb openbox x11-utils xdotool xcompmgr imagemagick
+  xvfb openbox x11-utils xdotool xcompmgr imagemagick dbus-daemon
   lighttpd
 )
 

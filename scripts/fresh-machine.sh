@@ -16,7 +16,7 @@
 #
 # Kept between runs, outside the checkout, in TOLVANE_FRESH_CACHE (default
 # /var/cache/tolvane-fresh-root): the untouched debootstrap result as a tarball (made anew after
-# 30 days) and the downloaded .deb files, which the root's apt uses as its own archive cache.
+# 30 days) and the downloaded .deb files, which each root's apt finds in its archive cache.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 cache=${TOLVANE_FRESH_CACHE:-/var/cache/tolvane-fresh-root}
@@ -56,7 +56,7 @@ fi
 started=$SECONDS
 elapsed() { echo "$((SECONDS - started)) s"; }
 
-mkdir -p "$cache/archives/partial" "$cache/debootstrap" ||
+mkdir -p "$cache/archives" "$cache/debootstrap" ||
     fail "cannot make the root: cannot write its cache $cache"
 # One run at a time makes the tarball; the others wait for it.
 exec {lock}>"$cache/lock"
@@ -78,6 +78,14 @@ if [[ ! -s $base ]] || [[ -n $(find "$base" -mtime +30) ]]; then
 fi
 exec {lock}>&-
 
+# share_packages FROM TO: links the .deb files of FROM that TO lacks into TO (copies them when
+# the two are on different file systems)
+share_packages() {
+    local link=()
+    if [[ $(stat -c %d "$1") == "$(stat -c %d "$2")" ]]; then link=(-l); fi
+    find "$1" -maxdepth 1 -name '*.deb' -exec cp -n "${link[@]}" -t "$2" {} +
+}
+
 work=$(mktemp -d /var/tmp/tolvane-fresh.XXXXXX) || fail "cannot make the root: /var/tmp is not writable"
 namespace=
 cleanup() {
@@ -86,6 +94,9 @@ cleanup() {
     if [[ -n $namespace ]]; then
         kill -KILL "$namespace" 2>/dev/null || true
         wait "$namespace" 2>/dev/null || true
+    fi
+    if [[ -d ${archives:-} ]]; then
+        share_packages "$archives" "$cache/archives" || true
     fi
     rm -rf "$work"
 }
@@ -96,6 +107,12 @@ trap 'exit 143' TERM
 machine=$work/root
 mkdir "$machine"
 tar -C "$machine" --numeric-owner -xpf "$base" || fail "cannot make the root: $base does not unpack"
+# debootstrap's target was a private temporary folder; a machine's "/" is open to all users
+chmod 755 "$machine"
+# The cached packages, as links: each run has an archive cache of its own, so that runs side by
+# side do not wait on one apt lock, and what a run downloads is linked back for the next ones.
+archives=$machine/var/cache/apt/archives
+share_packages "$cache/archives" "$archives" || fail "cannot make the root: cannot give it the cached packages"
 cat >"$machine/etc/apt/sources.list" <<SOURCES
 deb $mirror bookworm main
 deb $mirror bookworm-updates main
@@ -122,8 +139,8 @@ echo "fresh-machine: root made in $(elapsed), holding $commit"
 # Runs in the new namespaces as their first process: mounts what a machine has, then runs the
 # command in the root. Its end ends every process the command left.
 enter() {
-    local machine=$1 cache=$2
-    shift 2
+    local machine=$1
+    shift
     set -e
     # "/" in /proc/self/mountinfo, as on a machine (QStorageInfo looks the root up there)
     mount --bind "$machine" "$machine"
@@ -145,7 +162,6 @@ enter() {
     mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$machine/dev/shm"
     mount -t tmpfs -o mode=755,nosuid,nodev tmpfs "$machine/run"
     mkdir -m 1777 "$machine/run/lock"
-    mount --bind "$cache/archives" "$machine/var/cache/apt/archives"
     local environment=(HOME=/root USER=root LOGNAME=root SHELL=/bin/bash LANG=C.UTF-8
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "TERM=${TERM:-dumb}")
     local name
@@ -160,7 +176,7 @@ enter() {
 # in the background, so that a signal ends it at once; with this script's input, not /dev/null
 exec {input}<&0
 unshare --mount --pid --fork --kill-child --mount-proc \
-    bash -c "$(declare -f enter); enter \"\$@\"" _ "$machine" "$cache" "${command[@]}" <&"$input" &
+    bash -c "$(declare -f enter); enter \"\$@\"" _ "$machine" "${command[@]}" <&"$input" &
 namespace=$!
 status=0
 wait "$namespace" || status=$?

@@ -42,7 +42,7 @@ fi
 [[ $(id -u) -eq 0 ]] || fail "cannot make the root: this needs root (debootstrap, chroot, mounts)"
 command -v unshare >/dev/null || fail "cannot make the root: unshare (util-linux) is missing"
 if ! PATH="$PATH:/usr/sbin:/sbin" command -v debootstrap >/dev/null; then
-    root=$repo
+    # shellcheck source=scripts/common.sh
     source "$repo/scripts/common.sh"
     install_packages debootstrap || fail "cannot make the root: debootstrap could not be installed"
 fi

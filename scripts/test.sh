@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test twice: in a plain build and in one with
-# AddressSanitizer and UndefinedBehaviorSanitizer. Starts what the tests need: an X display
-# (Xvfb with the openbox window manager) for the tests of real windows and a static web server
-# on 127.0.0.1 serving the sample maker's site. After the plain build's tests, walks the journey
-# of a new user through the real programs (tests/journey/journey.sh), at scales 1 and 2.
+# AddressSanitizer and UndefinedBehaviorSanitizer. Starts what the tests need: a session bus and
+# an X display (Xvfb with the openbox window manager) for the tests of real windows, and a static
+# web server on 127.0.0.1 serving the sample maker's site. After the plain build's tests, walks
+# the journey of a new user through the real programs (tests/journey/journey.sh), at scales 1
+# and 2.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/common.sh"

@@ -50,21 +50,17 @@ install_without_services() {
   local before
   before=$(links)
   DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$@"
-  # Undo exactly the enabling the install did, as "systemctl disable" would: the packages
-  # remember that their services were disabled and keep them so on upgrades.
-  local link name
-  while read -r link; do
-    name=$(basename "$link")
-    case $link in
-    /etc/systemd/system/*.wants/* | /etc/systemd/system/*.requires/*)
-      # one call removes all of a unit's links
-      if [[ -L $link ]]; then deb-systemd-helper disable "$name"; fi
-      ;;
-    /etc/rc[0-6S].d/S[0-9][0-9]*)
-      update-rc.d "${name:3}" disable >/dev/null
-      ;;
-    esac
-  done < <(comm -13 <(echo "$before") <(links))
+  # Undo exactly the enabling the install did, as "systemctl disable" would, so that upgrades
+  # keep the services disabled: update-rc.d disables a service with an init script for both
+  # init systems; a systemd unit without one loses the links the install gave it.
+  local link added
+  added=$(comm -13 <(echo "$before") <(links))
+  for link in $(grep -o '^/etc/rc[0-6S]\.d/S[0-9][0-9].*' <<<"$added" | sed 's|.*/S[0-9][0-9]||' | sort -u || true); do
+    update-rc.d "$link" disable >/dev/null
+  done
+  for link in $(grep '^/etc/systemd/system/' <<<"$added" || true); do
+    rm -f "$link"
+  done
 }
 
 # build DIR [cmake options...]

@@ -14,7 +14,7 @@ test_packages=(
   dpkg-dev desktop-file-utils lintian appstream
   clang libclang-rt-14-dev
   fonts-wqy-microhei
-  xvfb openbox x11-utils xdotool xcompmgr imagemagick
+  xvfb openbox x11-utils xdotool xcompmgr imagemagick dbus-daemon
   lighttpd
 )
 
@@ -29,8 +29,39 @@ install_packages() {
     local sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
     "${sudo[@]}" apt-get update
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+    "${sudo[@]}" bash -c "$(declare -f install_without_services); install_without_services \"\$@\"" _ \
+      "${missing[@]}"
   fi
+}
+
+# install_without_services PACKAGE...: installs the packages without starting their services,
+# then disables the services the install enabled: the commands need the programs only, and
+# lighttpd's service, say, would otherwise serve port 80 on every interface from now on and
+# after every boot. Runs as root.
+install_without_services() {
+  set -euo pipefail
+  local policy=/usr/sbin/policy-rc.d
+  # An administrator's own policy stays as it is.
+  if [[ ! -e $policy ]]; then
+    printf '#!/bin/sh\n# Tolvane: no service starts while its packages install\nexit 101\n' >"$policy"
+    chmod 755 "$policy"
+    trap "rm -f '$policy'" EXIT
+  fi
+  links() { find /etc/systemd/system /etc/rc[0-6S].d -type l 2>/dev/null | sort; }
+  local before
+  before=$(links)
+  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$@"
+  # Undo exactly the enabling the install did, as "systemctl disable" would, so that upgrades
+  # keep the services disabled: update-rc.d disables a service with an init script for both
+  # init systems; a systemd unit without one loses the links the install gave it.
+  local link added
+  added=$(comm -13 <(echo "$before") <(links))
+  for link in $(grep -o '^/etc/rc[0-6S]\.d/S[0-9][0-9].*' <<<"$added" | sed 's|.*/S[0-9][0-9]||' | sort -u || true); do
+    update-rc.d "$link" disable >/dev/null
+  done
+  for link in $(grep '^/etc/systemd/system/' <<<"$added" || true); do
+    rm -f "$link"
+  done
 }
 
 # build DIR [cmake options...]

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test twice: in a plain build and in one with
-# AddressSanitizer and UndefinedBehaviorSanitizer. Starts what the tests need: an X display
-# (Xvfb with the openbox window manager) for the tests of real windows and a static web server
-# on 127.0.0.1 serving the sample maker's site. After the plain build's tests, walks the journey
-# of a new user through the real programs (tests/journey/journey.sh), at scales 1 and 2.
+# AddressSanitizer and UndefinedBehaviorSanitizer. Starts what the tests need: a session bus and
+# an X display (Xvfb with the openbox window manager) for the tests of real windows, and a static
+# web server on 127.0.0.1 serving the sample maker's site. After the plain build's tests, walks
+# the journey of a new user through the real programs (tests/journey/journey.sh), at scales 1
+# and 2.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/common.sh"
 
+phase() { echo "== $* ($((SECONDS / 60)) min $((SECONDS % 60)) s in)"; }
+
+phase "installing what is missing"
 install_packages "${run_packages[@]}" "${test_packages[@]}"
 
 work=$(mktemp -d)
@@ -44,6 +48,17 @@ window_manager_runs() {
     DISPLAY=$TOLVANE_XVFB_DISPLAY xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
 
+# A desktop session always has a session bus, and Qt looks for one: without it, libdbus tries to
+# start one itself, on a path that leaks. Everything on the display, and the tests, use this one.
+start_session_bus() {
+    dbus-daemon --session --nofork --address="unix:dir=$work" --print-address=3 \
+        3>"$work/bus" 2>"$work/dbus.log" &
+    background+=($!)
+    wait_for 60 "the session bus" "$work/dbus.log" $! test -s "$work/bus"
+    export DBUS_SESSION_BUS_ADDRESS
+    DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
+}
+
 start_display() {
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
     background+=($!)
@@ -58,6 +73,7 @@ start_display() {
 # A first run builds the font caches; done here, so that it cannot hold up the window manager's
 # start or a test's first window.
 fc-cache >/dev/null 2>&1 || true
+start_session_bus
 start_display
 # The sample site, with a file large enough that a pause or a kill lands while it is coming.
 cp -r "$root/site" "$work/site"
@@ -80,7 +96,7 @@ run_tests() {
   (cd "$1" && ctest --output-on-failure --timeout 300 -j "$(nproc)")
 }
 
-echo "== plain build"
+phase "plain build"
 # The journey needs programs that carry a maker's key made for this run and the address of the
 # site it serves. The key comes from kestrup-sign, built first on its own, so that the one build
 # of everything already carries both and nothing is compiled twice.
@@ -96,14 +112,14 @@ setsid nice -n 10 bash -c 'source "$1/scripts/common.sh"; root=$1; shift; build 
   "$root" "$root/build-sanitize" "${sanitizer_flags[@]}" >"$work/sanitizer-build.log" 2>&1 &
 sanitizer_build=$!
 
-echo "== plain build's tests"
+phase "plain build's tests"
 run_tests "$root/build-test"
-echo "== the journey of a new user"
+phase "the journey of a new user"
 bash "$root/tests/journey/journey.sh" "$root/build-test" "$work/journey.key"
-echo "== the same journey on a screen scaled by two"
+phase "the same journey on a screen scaled by two"
 QT_SCALE_FACTOR=2 bash "$root/tests/journey/journey.sh" "$root/build-test" "$work/journey.key"
 
-echo "== AddressSanitizer and UndefinedBehaviorSanitizer build"
+phase "AddressSanitizer and UndefinedBehaviorSanitizer build"
 status=0
 wait "$sanitizer_build" || status=$?
 sanitizer_build=
@@ -113,5 +129,6 @@ export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 run_tests "$root/build-sanitize"
 # The kept corpus only: a search for new inputs may find something on any run, which is work
 # for fuzz/run.sh on demand, not a reason for one CI run to differ from the next.
-echo "== fuzzers, replaying the kept corpus"
+phase "fuzzers, replaying the kept corpus"
 "$root/fuzz/run.sh" 0
+phase "all passed"

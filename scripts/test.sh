@@ -14,6 +14,11 @@ phase() { echo "== $* ($((SECONDS / 60)) min $((SECONDS % 60)) s in)"; }
 phase "installing what is missing"
 install_packages "${run_packages[@]}" "${test_packages[@]}"
 
+# The tests and the journey read the programs' texts as the design has them, which is what the
+# C locale shows; the tests of the translations choose their locales themselves.
+while read -r variable; do unset "$variable"; done < <(compgen -e | grep -E '^(LC_|LANGUAGE$)')
+export LANG=C.UTF-8
+
 work=$(mktemp -d)
 site_port=${TOLVANE_TEST_SITE_PORT:-18080}
 journey_port=${TOLVANE_TEST_JOURNEY_PORT:-18081}

@@ -149,6 +149,11 @@ void tst_SingleInstance::firstStartAfterAKilledOneRuns()
 // and the running copy still hears the starts after it.
 void tst_SingleInstance::aFailedAcceptKeepsTheSocket()
 {
+#ifdef __SANITIZE_ADDRESS__
+    // UndefinedBehaviorSanitizer opens a pipe to check each object it is unsure of, which a full
+    // table refuses: it would report the socket's own notifier as a bad object
+    QSKIP("the sanitizers need free descriptors of their own; the plain build runs this");
+#endif
     QTemporaryDir runtime;
     SingleInstance first(runtime.path(), QStringLiteral("program"));
     QVERIFY(first.claim());

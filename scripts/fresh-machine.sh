@@ -174,7 +174,8 @@ enter() {
 
 [[ -n $window ]] || unset DISPLAY
 # in the background, so that a signal ends it at once; with this script's input, not /dev/null
-exec {input}<&0 2>/dev/null || exec {input}</dev/null
+# (the braces keep the silenced error output to this one line)
+{ exec {input}<&0; } 2>/dev/null || exec {input}</dev/null
 unshare --mount --pid --fork --kill-child --mount-proc \
     bash -c "$(declare -f enter); enter \"\$@\"" _ "$machine" "${command[@]}" <&"$input" &
 namespace=$!

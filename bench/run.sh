@@ -167,9 +167,9 @@ update_bench() {
 wanted update && update_bench
 wanted startup || wanted capture || wanted pictures || exit 0
 
-# tolvane-download keeps set.ini beside itself: run a copy in the work folder
-cp "$bin/tolvane-download" "$work/"
 if wanted startup; then
+  # tolvane-download keeps set.ini beside itself: run a copy in the work folder
+  cp "$bin/tolvane-download" "$work/"
   echo "== start-up"
   "$bin/startup_bench" "$work/tolvane-download" "$bin/minimal_widget" "$work"
   # hand-edited set.ini files: past 1 MiB none is read; at 1 MiB, the costliest lines to index

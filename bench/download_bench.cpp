@@ -4,7 +4,7 @@
 //
 //   download_bench URL FILE
 
-#include "updater/WinHttpDown.h"
+#include "updater/ResumableDownload.h"
 
 #include <QCoreApplication>
 
@@ -17,17 +17,18 @@ int main(int argc, char *argv[])
         std::fputs("usage: download_bench URL FILE\n", stderr);
         return 2;
     }
-    WinHttpDown download;
+    ResumableDownload download;
     download.setUrl(QString::fromLocal8Bit(argv[1]));
     download.setFileName(QString::fromLocal8Bit(argv[2]));
-    QObject::connect(&download, &WinHttpDown::StateChanged, &app, [&app](WinHttpDown::State state) {
-        if (state >= WinHttpDown::State::Aborted) {
-            if (state != WinHttpDown::State::Finished)
-                std::fprintf(
-                    stderr, "download_bench: ended with state %d\n", WinHttpDown::code(state));
-            app.exit(state == WinHttpDown::State::Finished ? 0 : 1);
-        }
-    });
+    QObject::connect(
+        &download, &ResumableDownload::StateChanged, &app, [&app](ResumableDownload::State state) {
+            if (state >= ResumableDownload::State::Aborted) {
+                if (state != ResumableDownload::State::Finished)
+                    std::fprintf(stderr, "download_bench: ended with state %d\n",
+                        ResumableDownload::code(state));
+                app.exit(state == ResumableDownload::State::Finished ? 0 : 1);
+            }
+        });
     download.GetStart();
     return app.exec();
 }

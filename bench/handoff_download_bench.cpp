@@ -4,7 +4,7 @@
 //
 //   handoff_download_bench URL FILE
 
-#include "download/CFileDownload.h"
+#include "download/AddressDownload.h"
 
 #include <QCoreApplication>
 
@@ -18,8 +18,8 @@ int main(int argc, char *argv[])
         std::fputs("usage: handoff_download_bench URL FILE\n", stderr);
         return 2;
     }
-    CFileDownload download(TransferLimits{ .maxBytes = std::numeric_limits<qint64>::max() });
-    QObject::connect(&download, &CFileDownload::finished, &app, [](bool ok) {
+    AddressDownload download(TransferLimits{ .maxBytes = std::numeric_limits<qint64>::max() });
+    QObject::connect(&download, &AddressDownload::finished, &app, [](bool ok) {
         if (!ok)
             std::fputs("handoff_download_bench: the download failed\n", stderr);
         QCoreApplication::exit(ok ? 0 : 1);

@@ -6,7 +6,7 @@
 //   handoff_flood_bench [DROPS]   (default 300)
 #include "app/DownloadHandOff.h"
 #include "capture/DropPicture.h"
-#include "capture/MainFRm.h"
+#include "capture/FloatingWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -71,7 +71,7 @@ private:
     int m_mostOpen = 0;
 };
 
-void drop(MainFRm &window, QMimeData &data)
+void drop(FloatingWindow &window, QMimeData &data)
 {
     DropPicture *target = window.dropPicture();
     const QPoint centre = target->rect().center();
@@ -99,7 +99,7 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     const QString pictures = dir.filePath(QStringLiteral("pictures"));
     QDir().mkpath(pictures);
-    MainFRm window(dir.filePath(QStringLiteral("set.ini")),
+    FloatingWindow window(dir.filePath(QStringLiteral("set.ini")),
         SettingsStore::BuiltInFolders{ dir.filePath(QStringLiteral("texts")), pictures });
     window.settings().setCode(Setting::CapType, int(CaptureKind::Picture));
     window.settings().setText(Setting::Text6, pictures);

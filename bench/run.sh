@@ -58,13 +58,13 @@ download_bench() {
   "$root/scripts/serve-site.sh" start "$site_port" "$work/site" >/dev/null
   local url=http://127.0.0.1:$site_port/update.bin
   cat "$work/site/update.bin" >/dev/null  # the server reads from the page cache for everyone
-  local tools=(curl wget aria2c WinHttpDown CFileDownload)
+  local tools=(curl wget aria2c ResumableDownload AddressDownload)
   local -A commands=(
     [curl]="curl -s -o $work/out/update.bin $url"
     [wget]="wget -q -O $work/out/update.bin $url"
     [aria2c]="aria2c -q -x1 -s1 --file-allocation=none --allow-overwrite=true -d $work/out -o update.bin $url"
-    [WinHttpDown]="$bin/download_bench $url $work/out/update.bin"
-    [CFileDownload]="$bin/handoff_download_bench $url $work/out/update.bin"
+    [ResumableDownload]="$bin/download_bench $url $work/out/update.bin"
+    [AddressDownload]="$bin/handoff_download_bench $url $work/out/update.bin"
   )
   echo "== download of $mib MiB from lighttpd on 127.0.0.1, $rounds rounds with the tools taking turns"
   local round tool seconds kib

@@ -17,7 +17,7 @@ cmake --build "$build" -j "$(nproc)" --target fuzzers
 
 targets=("$@")
 ((${#targets[@]})) || targets=(fuzz_inifile fuzz_checkfilename fuzz_numberedname fuzz_myformat fuzz_textname
-  fuzz_updateconfig fuzz_withhttpprefix fuzz_getfilenameinpath)
+  fuzz_updateconfig fuzz_withhttpprefix fuzz_filenameinpath)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1

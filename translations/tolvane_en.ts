@@ -2,6 +2,55 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
+    <name>AboutWindow</name>
+    <message>
+        <source>About Tolvane Download          V %1</source>
+        <translation>About Tolvane Download, version %1</translation>
+    </message>
+    <message>
+        <source>Tolvane Download</source>
+        <translation>Tolvane Download</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>Clike here kestrup</source>
+        <translation>Click here to update</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <source>FAQ</source>
+        <translation>FAQ</translation>
+    </message>
+    <message>
+        <source>Updates come through the package manager</source>
+        <translation>Updates come through the package manager</translation>
+    </message>
+    <message>
+        <source>your version is the latest version</source>
+        <translation>Your version is the latest</translation>
+    </message>
+    <message>
+        <source>Found a new version</source>
+        <translation>A new version is available</translation>
+    </message>
+    <message>
+        <source>Could not check for a new version</source>
+        <translation>Could not check for a new version</translation>
+    </message>
+    <message>
+        <source>The updater could not be started:
+%1</source>
+        <translation>The updater could not be started:
+%1</translation>
+    </message>
+</context>
+<context>
     <name>BodyFetch</name>
     <message>
         <source>the server answered %1 %2</source>
@@ -108,101 +157,7 @@
     </message>
 </context>
 <context>
-    <name>Form1</name>
-    <message>
-        <source>发送请求...</source>
-        <translation>Sending the request...</translation>
-    </message>
-    <message>
-        <source>获取远程文件信息...</source>
-        <translation>Reading the file&apos;s details...</translation>
-    </message>
-    <message>
-        <source>开始接收数据...</source>
-        <translation>Receiving data...</translation>
-    </message>
-    <message>
-        <source>下载被终止...</source>
-        <translation>Download aborted...</translation>
-    </message>
-    <message>
-        <source>停止下载</source>
-        <translation>Download stopped</translation>
-    </message>
-    <message>
-        <source>暂停下载</source>
-        <translation>Download paused</translation>
-    </message>
-    <message>
-        <source>连接服务器失败</source>
-        <translation>Could not connect to the server</translation>
-    </message>
-    <message>
-        <source>发送请求失败</source>
-        <translation>Could not send the request</translation>
-    </message>
-    <message>
-        <source>下载完毕</source>
-        <translation>Download complete</translation>
-    </message>
-    <message>
-        <source>保存路径出错</source>
-        <translation>Cannot save to that path</translation>
-    </message>
-    <message>
-        <source>Update</source>
-        <translation>Update</translation>
-    </message>
-    <message>
-        <source>Pause</source>
-        <translation>Pause</translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation>Stop</translation>
-    </message>
-    <message>
-        <source>pellory kestrup</source>
-        <translation>pellory kestrup</translation>
-    </message>
-    <message>
-        <source>Exit</source>
-        <translation>Exit</translation>
-    </message>
-    <message>
-        <source>Could not fetch the maker&apos;s signature of the update: %1. No update is offered.</source>
-        <translation>Could not fetch the maker&apos;s signature of the update: %1. No update is offered.</translation>
-    </message>
-    <message>
-        <source>Could not fetch the update&apos;s description: %1.</source>
-        <translation>Could not fetch the update&apos;s description: %1.</translation>
-    </message>
-    <message>
-        <source>%1
-%2 of %3 at %4 (%5)</source>
-        <translation>%1
-%2 of %3 at %4 (%5)</translation>
-    </message>
-    <message>
-        <source>%1
-%2 of %3, %4 (%5)</source>
-        <translation>%1
-%2 of %3, %4 (%5)</translation>
-    </message>
-    <message>
-        <source>Closes the window; so does Escape</source>
-        <translation>Closes the window; so does Escape</translation>
-    </message>
-</context>
-<context>
-    <name>LowSpeedWatch</name>
-    <message>
-        <source>less than %1 bytes a second for %2 s</source>
-        <translation>less than %1 bytes a second for %2 s</translation>
-    </message>
-</context>
-<context>
-    <name>MainFRm</name>
+    <name>FloatingWindow</name>
     <message>
         <source>Tolvane Download</source>
         <translation>Tolvane Download</translation>
@@ -214,6 +169,13 @@
     <message>
         <source>The gathered text could not be saved. Tolvane Download stays open.</source>
         <translation>The gathered text could not be saved. Tolvane Download stays open.</translation>
+    </message>
+</context>
+<context>
+    <name>LowSpeedWatch</name>
+    <message>
+        <source>less than %1 bytes a second for %2 s</source>
+        <translation>less than %1 bytes a second for %2 s</translation>
     </message>
 </context>
 <context>
@@ -231,57 +193,7 @@
     </message>
 </context>
 <context>
-    <name>UpdateLaunch</name>
-    <message>
-        <source>The downloaded file cannot be read, so it was not started: %1</source>
-        <translation>The downloaded file cannot be read, so it was not started: %1</translation>
-    </message>
-    <message>
-        <source>The downloaded file does not match the maker&apos;s signature: it may have been changed on the way, so it was not started: %1</source>
-        <translation>The downloaded file does not match the maker&apos;s signature: it may have been changed on the way, so it was not started: %1</translation>
-    </message>
-    <message>
-        <source>The downloaded file could not be started: %1</source>
-        <translation>The downloaded file could not be started: %1</translation>
-    </message>
-</context>
-<context>
-    <name>UpdateOffer</name>
-    <message>
-        <source>This updater was built without the maker&apos;s key, so it acts on no update.</source>
-        <translation>This updater was built without the maker&apos;s key, so it acts on no update.</translation>
-    </message>
-    <message>
-        <source>The maker&apos;s key built into this updater is not valid, so it acts on no update.</source>
-        <translation>The maker&apos;s key built into this updater is not valid, so it acts on no update.</translation>
-    </message>
-    <message>
-        <source>The update&apos;s signature file is not one that the maker made, so no update is offered.</source>
-        <translation>The update&apos;s signature file is not one that the maker made, so no update is offered.</translation>
-    </message>
-    <message>
-        <source>The update&apos;s description does not match the maker&apos;s signature: it may have been changed on the way, so no update is offered.</source>
-        <translation>The update&apos;s description does not match the maker&apos;s signature: it may have been changed on the way, so no update is offered.</translation>
-    </message>
-    <message>
-        <source>The maker&apos;s description of the update lacks some of its five fields, so no update is offered.</source>
-        <translation>The maker&apos;s description of the update lacks some of its five fields, so no update is offered.</translation>
-    </message>
-    <message>
-        <source>The update&apos;s file name &quot;%1&quot; is not a plain file name, so no update is offered.</source>
-        <translation>The update&apos;s file name &quot;%1&quot; is not a plain file name, so no update is offered.</translation>
-    </message>
-    <message>
-        <source>The site offers version %1, which is not newer than this program&apos;s %2, so there is nothing to update.</source>
-        <translation>The site offers version %1, which is not newer than this program&apos;s %2, so there is nothing to update.</translation>
-    </message>
-    <message>
-        <source>The update&apos;s file name is %1 bytes long, longer than the %2 bytes that can be saved beside the download&apos;s work files, so no update is offered.</source>
-        <translation>The update&apos;s file name is %1 bytes long, longer than the %2 bytes that can be saved beside the download&apos;s work files, so no update is offered.</translation>
-    </message>
-</context>
-<context>
-    <name>WinHttpDown</name>
+    <name>ResumableDownload</name>
     <message>
         <source>The server answered %1 %2.</source>
         <translation>The server answered %1 %2.</translation>
@@ -328,56 +240,7 @@
     </message>
 </context>
 <context>
-    <name>aboutt</name>
-    <message>
-        <source>About Tolvane Download          V %1</source>
-        <translation>About Tolvane Download, version %1</translation>
-    </message>
-    <message>
-        <source>Tolvane Download</source>
-        <translation>Tolvane Download</translation>
-    </message>
-    <message>
-        <source>Version %1</source>
-        <translation>Version %1</translation>
-    </message>
-    <message>
-        <source>Clike here kestrup</source>
-        <translation>Click here to update</translation>
-    </message>
-    <message>
-        <source>Home</source>
-        <translation>Home</translation>
-    </message>
-    <message>
-        <source>FAQ</source>
-        <translation>FAQ</translation>
-    </message>
-    <message>
-        <source>Updates come through the package manager</source>
-        <translation>Updates come through the package manager</translation>
-    </message>
-    <message>
-        <source>your version is the latest version</source>
-        <translation>Your version is the latest</translation>
-    </message>
-    <message>
-        <source>Found a new version</source>
-        <translation>A new version is available</translation>
-    </message>
-    <message>
-        <source>Could not check for a new version</source>
-        <translation>Could not check for a new version</translation>
-    </message>
-    <message>
-        <source>The updater could not be started:
-%1</source>
-        <translation>The updater could not be started:
-%1</translation>
-    </message>
-</context>
-<context>
-    <name>setFrm</name>
+    <name>SettingsDialog</name>
     <message>
         <source>Tolvane Download</source>
         <translation>Tolvane Download</translation>
@@ -537,6 +400,143 @@ you right-click it and choose &quot;Save&quot; in the menu.</translation>
     <message>
         <source>Pictures are saved in this folder</source>
         <translation>Pictures are saved in this folder</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateLaunch</name>
+    <message>
+        <source>The downloaded file cannot be read, so it was not started: %1</source>
+        <translation>The downloaded file cannot be read, so it was not started: %1</translation>
+    </message>
+    <message>
+        <source>The downloaded file does not match the maker&apos;s signature: it may have been changed on the way, so it was not started: %1</source>
+        <translation>The downloaded file does not match the maker&apos;s signature: it may have been changed on the way, so it was not started: %1</translation>
+    </message>
+    <message>
+        <source>The downloaded file could not be started: %1</source>
+        <translation>The downloaded file could not be started: %1</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateOffer</name>
+    <message>
+        <source>This updater was built without the maker&apos;s key, so it acts on no update.</source>
+        <translation>This updater was built without the maker&apos;s key, so it acts on no update.</translation>
+    </message>
+    <message>
+        <source>The maker&apos;s key built into this updater is not valid, so it acts on no update.</source>
+        <translation>The maker&apos;s key built into this updater is not valid, so it acts on no update.</translation>
+    </message>
+    <message>
+        <source>The update&apos;s signature file is not one that the maker made, so no update is offered.</source>
+        <translation>The update&apos;s signature file is not one that the maker made, so no update is offered.</translation>
+    </message>
+    <message>
+        <source>The update&apos;s description does not match the maker&apos;s signature: it may have been changed on the way, so no update is offered.</source>
+        <translation>The update&apos;s description does not match the maker&apos;s signature: it may have been changed on the way, so no update is offered.</translation>
+    </message>
+    <message>
+        <source>The maker&apos;s description of the update lacks some of its five fields, so no update is offered.</source>
+        <translation>The maker&apos;s description of the update lacks some of its five fields, so no update is offered.</translation>
+    </message>
+    <message>
+        <source>The update&apos;s file name &quot;%1&quot; is not a plain file name, so no update is offered.</source>
+        <translation>The update&apos;s file name &quot;%1&quot; is not a plain file name, so no update is offered.</translation>
+    </message>
+    <message>
+        <source>The site offers version %1, which is not newer than this program&apos;s %2, so there is nothing to update.</source>
+        <translation>The site offers version %1, which is not newer than this program&apos;s %2, so there is nothing to update.</translation>
+    </message>
+    <message>
+        <source>The update&apos;s file name is %1 bytes long, longer than the %2 bytes that can be saved beside the download&apos;s work files, so no update is offered.</source>
+        <translation>The update&apos;s file name is %1 bytes long, longer than the %2 bytes that can be saved beside the download&apos;s work files, so no update is offered.</translation>
+    </message>
+</context>
+<context>
+    <name>UpdaterWindow</name>
+    <message>
+        <source>发送请求...</source>
+        <translation>Sending the request...</translation>
+    </message>
+    <message>
+        <source>获取远程文件信息...</source>
+        <translation>Reading the file&apos;s details...</translation>
+    </message>
+    <message>
+        <source>开始接收数据...</source>
+        <translation>Receiving data...</translation>
+    </message>
+    <message>
+        <source>下载被终止...</source>
+        <translation>Download aborted...</translation>
+    </message>
+    <message>
+        <source>停止下载</source>
+        <translation>Download stopped</translation>
+    </message>
+    <message>
+        <source>暂停下载</source>
+        <translation>Download paused</translation>
+    </message>
+    <message>
+        <source>连接服务器失败</source>
+        <translation>Could not connect to the server</translation>
+    </message>
+    <message>
+        <source>发送请求失败</source>
+        <translation>Could not send the request</translation>
+    </message>
+    <message>
+        <source>下载完毕</source>
+        <translation>Download complete</translation>
+    </message>
+    <message>
+        <source>保存路径出错</source>
+        <translation>Cannot save to that path</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>pellory kestrup</source>
+        <translation>pellory kestrup</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Could not fetch the maker&apos;s signature of the update: %1. No update is offered.</source>
+        <translation>Could not fetch the maker&apos;s signature of the update: %1. No update is offered.</translation>
+    </message>
+    <message>
+        <source>Could not fetch the update&apos;s description: %1.</source>
+        <translation>Could not fetch the update&apos;s description: %1.</translation>
+    </message>
+    <message>
+        <source>%1
+%2 of %3 at %4 (%5)</source>
+        <translation>%1
+%2 of %3 at %4 (%5)</translation>
+    </message>
+    <message>
+        <source>%1
+%2 of %3, %4 (%5)</source>
+        <translation>%1
+%2 of %3, %4 (%5)</translation>
+    </message>
+    <message>
+        <source>Closes the window; so does Escape</source>
+        <translation>Closes the window; so does Escape</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,55 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>AboutWindow</name>
+    <message>
+        <source>About Tolvane Download          V %1</source>
+        <translation>关于 Tolvane 下载，版本 %1</translation>
+    </message>
+    <message>
+        <source>Tolvane Download</source>
+        <translation>Tolvane 下载</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>版本 %1</translation>
+    </message>
+    <message>
+        <source>Clike here kestrup</source>
+        <translation>点击这里更新</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>主页</translation>
+    </message>
+    <message>
+        <source>FAQ</source>
+        <translation>问答</translation>
+    </message>
+    <message>
+        <source>Updates come through the package manager</source>
+        <translation>更新由软件包管理器提供</translation>
+    </message>
+    <message>
+        <source>your version is the latest version</source>
+        <translation>您的版本是最新版本</translation>
+    </message>
+    <message>
+        <source>Found a new version</source>
+        <translation>发现新版本</translation>
+    </message>
+    <message>
+        <source>Could not check for a new version</source>
+        <translation>无法检查新版本</translation>
+    </message>
+    <message>
+        <source>The updater could not be started:
+%1</source>
+        <translation>无法启动更新程序：
+%1</translation>
+    </message>
+</context>
+<context>
     <name>BodyFetch</name>
     <message>
         <source>the server answered %1 %2</source>
@@ -108,101 +157,7 @@
     </message>
 </context>
 <context>
-    <name>Form1</name>
-    <message>
-        <source>发送请求...</source>
-        <translation>发送请求...</translation>
-    </message>
-    <message>
-        <source>获取远程文件信息...</source>
-        <translation>获取远程文件信息...</translation>
-    </message>
-    <message>
-        <source>开始接收数据...</source>
-        <translation>开始接收数据...</translation>
-    </message>
-    <message>
-        <source>下载被终止...</source>
-        <translation>下载被终止...</translation>
-    </message>
-    <message>
-        <source>停止下载</source>
-        <translation>停止下载</translation>
-    </message>
-    <message>
-        <source>暂停下载</source>
-        <translation>暂停下载</translation>
-    </message>
-    <message>
-        <source>连接服务器失败</source>
-        <translation>连接服务器失败</translation>
-    </message>
-    <message>
-        <source>发送请求失败</source>
-        <translation>发送请求失败</translation>
-    </message>
-    <message>
-        <source>下载完毕</source>
-        <translation>下载完毕</translation>
-    </message>
-    <message>
-        <source>保存路径出错</source>
-        <translation>保存路径出错</translation>
-    </message>
-    <message>
-        <source>Update</source>
-        <translation>更新</translation>
-    </message>
-    <message>
-        <source>Pause</source>
-        <translation>暂停</translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation>停止</translation>
-    </message>
-    <message>
-        <source>pellory kestrup</source>
-        <translation>pellory kestrup 更新程序</translation>
-    </message>
-    <message>
-        <source>Exit</source>
-        <translation>退出</translation>
-    </message>
-    <message>
-        <source>Could not fetch the maker&apos;s signature of the update: %1. No update is offered.</source>
-        <translation>无法获取制作者对更新的签名：%1。没有可用的更新。</translation>
-    </message>
-    <message>
-        <source>Could not fetch the update&apos;s description: %1.</source>
-        <translation>无法获取更新说明：%1。</translation>
-    </message>
-    <message>
-        <source>%1
-%2 of %3 at %4 (%5)</source>
-        <translation>%1
-已下载 %2，共 %3，速度 %4（%5）</translation>
-    </message>
-    <message>
-        <source>%1
-%2 of %3, %4 (%5)</source>
-        <translation>%1
-已下载 %2，共 %3，速度 %4（%5）</translation>
-    </message>
-    <message>
-        <source>Closes the window; so does Escape</source>
-        <translation>关闭窗口；按 Esc 键也可以</translation>
-    </message>
-</context>
-<context>
-    <name>LowSpeedWatch</name>
-    <message>
-        <source>less than %1 bytes a second for %2 s</source>
-        <translation>%2 秒内每秒不到 %1 字节</translation>
-    </message>
-</context>
-<context>
-    <name>MainFRm</name>
+    <name>FloatingWindow</name>
     <message>
         <source>Tolvane Download</source>
         <translation>Tolvane 下载</translation>
@@ -214,6 +169,13 @@
     <message>
         <source>The gathered text could not be saved. Tolvane Download stays open.</source>
         <translation>收集的文字无法保存。Tolvane 下载保持打开。</translation>
+    </message>
+</context>
+<context>
+    <name>LowSpeedWatch</name>
+    <message>
+        <source>less than %1 bytes a second for %2 s</source>
+        <translation>%2 秒内每秒不到 %1 字节</translation>
     </message>
 </context>
 <context>
@@ -231,57 +193,7 @@
     </message>
 </context>
 <context>
-    <name>UpdateLaunch</name>
-    <message>
-        <source>The downloaded file cannot be read, so it was not started: %1</source>
-        <translation>无法读取下载的文件，因此没有启动它：%1</translation>
-    </message>
-    <message>
-        <source>The downloaded file does not match the maker&apos;s signature: it may have been changed on the way, so it was not started: %1</source>
-        <translation>下载的文件与制作者的签名不符：它可能在传输途中被改动，因此没有启动它：%1</translation>
-    </message>
-    <message>
-        <source>The downloaded file could not be started: %1</source>
-        <translation>无法启动下载的文件：%1</translation>
-    </message>
-</context>
-<context>
-    <name>UpdateOffer</name>
-    <message>
-        <source>This updater was built without the maker&apos;s key, so it acts on no update.</source>
-        <translation>此更新程序构建时没有制作者的密钥，因此不处理任何更新。</translation>
-    </message>
-    <message>
-        <source>The maker&apos;s key built into this updater is not valid, so it acts on no update.</source>
-        <translation>此更新程序内置的制作者密钥无效，因此不处理任何更新。</translation>
-    </message>
-    <message>
-        <source>The update&apos;s signature file is not one that the maker made, so no update is offered.</source>
-        <translation>更新的签名文件不是制作者制作的，因此没有可用的更新。</translation>
-    </message>
-    <message>
-        <source>The update&apos;s description does not match the maker&apos;s signature: it may have been changed on the way, so no update is offered.</source>
-        <translation>更新说明与制作者的签名不符：它可能在传输途中被改动，因此没有可用的更新。</translation>
-    </message>
-    <message>
-        <source>The maker&apos;s description of the update lacks some of its five fields, so no update is offered.</source>
-        <translation>制作者的更新说明缺少五个字段中的一部分，因此没有可用的更新。</translation>
-    </message>
-    <message>
-        <source>The update&apos;s file name &quot;%1&quot; is not a plain file name, so no update is offered.</source>
-        <translation>更新的文件名“%1”不是普通的文件名，因此没有可用的更新。</translation>
-    </message>
-    <message>
-        <source>The site offers version %1, which is not newer than this program&apos;s %2, so there is nothing to update.</source>
-        <translation>网站提供的版本 %1 并不比本程序的版本 %2 新，因此无需更新。</translation>
-    </message>
-    <message>
-        <source>The update&apos;s file name is %1 bytes long, longer than the %2 bytes that can be saved beside the download&apos;s work files, so no update is offered.</source>
-        <translation>更新文件的名字长 %1 字节，超过了下载工作文件旁能保存的 %2 字节，因此不提供更新。</translation>
-    </message>
-</context>
-<context>
-    <name>WinHttpDown</name>
+    <name>ResumableDownload</name>
     <message>
         <source>The server answered %1 %2.</source>
         <translation>服务器回答 %1 %2。</translation>
@@ -328,56 +240,7 @@
     </message>
 </context>
 <context>
-    <name>aboutt</name>
-    <message>
-        <source>About Tolvane Download          V %1</source>
-        <translation>关于 Tolvane 下载，版本 %1</translation>
-    </message>
-    <message>
-        <source>Tolvane Download</source>
-        <translation>Tolvane 下载</translation>
-    </message>
-    <message>
-        <source>Version %1</source>
-        <translation>版本 %1</translation>
-    </message>
-    <message>
-        <source>Clike here kestrup</source>
-        <translation>点击这里更新</translation>
-    </message>
-    <message>
-        <source>Home</source>
-        <translation>主页</translation>
-    </message>
-    <message>
-        <source>FAQ</source>
-        <translation>问答</translation>
-    </message>
-    <message>
-        <source>Updates come through the package manager</source>
-        <translation>更新由软件包管理器提供</translation>
-    </message>
-    <message>
-        <source>your version is the latest version</source>
-        <translation>您的版本是最新版本</translation>
-    </message>
-    <message>
-        <source>Found a new version</source>
-        <translation>发现新版本</translation>
-    </message>
-    <message>
-        <source>Could not check for a new version</source>
-        <translation>无法检查新版本</translation>
-    </message>
-    <message>
-        <source>The updater could not be started:
-%1</source>
-        <translation>无法启动更新程序：
-%1</translation>
-    </message>
-</context>
-<context>
-    <name>setFrm</name>
+    <name>SettingsDialog</name>
     <message>
         <source>Tolvane Download</source>
         <translation>Tolvane 下载</translation>
@@ -537,6 +400,143 @@ You right-click and choose ~save~ in the menu command</source>
     <message>
         <source>Pictures are saved in this folder</source>
         <translation>图片保存在此文件夹中</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateLaunch</name>
+    <message>
+        <source>The downloaded file cannot be read, so it was not started: %1</source>
+        <translation>无法读取下载的文件，因此没有启动它：%1</translation>
+    </message>
+    <message>
+        <source>The downloaded file does not match the maker&apos;s signature: it may have been changed on the way, so it was not started: %1</source>
+        <translation>下载的文件与制作者的签名不符：它可能在传输途中被改动，因此没有启动它：%1</translation>
+    </message>
+    <message>
+        <source>The downloaded file could not be started: %1</source>
+        <translation>无法启动下载的文件：%1</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateOffer</name>
+    <message>
+        <source>This updater was built without the maker&apos;s key, so it acts on no update.</source>
+        <translation>此更新程序构建时没有制作者的密钥，因此不处理任何更新。</translation>
+    </message>
+    <message>
+        <source>The maker&apos;s key built into this updater is not valid, so it acts on no update.</source>
+        <translation>此更新程序内置的制作者密钥无效，因此不处理任何更新。</translation>
+    </message>
+    <message>
+        <source>The update&apos;s signature file is not one that the maker made, so no update is offered.</source>
+        <translation>更新的签名文件不是制作者制作的，因此没有可用的更新。</translation>
+    </message>
+    <message>
+        <source>The update&apos;s description does not match the maker&apos;s signature: it may have been changed on the way, so no update is offered.</source>
+        <translation>更新说明与制作者的签名不符：它可能在传输途中被改动，因此没有可用的更新。</translation>
+    </message>
+    <message>
+        <source>The maker&apos;s description of the update lacks some of its five fields, so no update is offered.</source>
+        <translation>制作者的更新说明缺少五个字段中的一部分，因此没有可用的更新。</translation>
+    </message>
+    <message>
+        <source>The update&apos;s file name &quot;%1&quot; is not a plain file name, so no update is offered.</source>
+        <translation>更新的文件名“%1”不是普通的文件名，因此没有可用的更新。</translation>
+    </message>
+    <message>
+        <source>The site offers version %1, which is not newer than this program&apos;s %2, so there is nothing to update.</source>
+        <translation>网站提供的版本 %1 并不比本程序的版本 %2 新，因此无需更新。</translation>
+    </message>
+    <message>
+        <source>The update&apos;s file name is %1 bytes long, longer than the %2 bytes that can be saved beside the download&apos;s work files, so no update is offered.</source>
+        <translation>更新文件的名字长 %1 字节，超过了下载工作文件旁能保存的 %2 字节，因此不提供更新。</translation>
+    </message>
+</context>
+<context>
+    <name>UpdaterWindow</name>
+    <message>
+        <source>发送请求...</source>
+        <translation>发送请求...</translation>
+    </message>
+    <message>
+        <source>获取远程文件信息...</source>
+        <translation>获取远程文件信息...</translation>
+    </message>
+    <message>
+        <source>开始接收数据...</source>
+        <translation>开始接收数据...</translation>
+    </message>
+    <message>
+        <source>下载被终止...</source>
+        <translation>下载被终止...</translation>
+    </message>
+    <message>
+        <source>停止下载</source>
+        <translation>停止下载</translation>
+    </message>
+    <message>
+        <source>暂停下载</source>
+        <translation>暂停下载</translation>
+    </message>
+    <message>
+        <source>连接服务器失败</source>
+        <translation>连接服务器失败</translation>
+    </message>
+    <message>
+        <source>发送请求失败</source>
+        <translation>发送请求失败</translation>
+    </message>
+    <message>
+        <source>下载完毕</source>
+        <translation>下载完毕</translation>
+    </message>
+    <message>
+        <source>保存路径出错</source>
+        <translation>保存路径出错</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>pellory kestrup</source>
+        <translation>pellory kestrup 更新程序</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>Could not fetch the maker&apos;s signature of the update: %1. No update is offered.</source>
+        <translation>无法获取制作者对更新的签名：%1。没有可用的更新。</translation>
+    </message>
+    <message>
+        <source>Could not fetch the update&apos;s description: %1.</source>
+        <translation>无法获取更新说明：%1。</translation>
+    </message>
+    <message>
+        <source>%1
+%2 of %3 at %4 (%5)</source>
+        <translation>%1
+已下载 %2，共 %3，速度 %4（%5）</translation>
+    </message>
+    <message>
+        <source>%1
+%2 of %3, %4 (%5)</source>
+        <translation>%1
+已下载 %2，共 %3，速度 %4（%5）</translation>
+    </message>
+    <message>
+        <source>Closes the window; so does Escape</source>
+        <translation>关闭窗口；按 Esc 键也可以</translation>
     </message>
 </context>
 </TS>

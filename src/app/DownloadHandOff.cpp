@@ -2,11 +2,11 @@
 
 #include "app/DroppedWebAddress.h"
 #include "capture/ContextMenu.h"
-#include "capture/MainFRm.h"
+#include "capture/FloatingWindow.h"
 #include "download/BodyTransfer.h"
-#include "download/ModGetFileNameInPath.h"
+#include "download/DownloadWindow.h"
+#include "download/FileNameInPath.h"
 #include "download/PictureFile.h"
-#include "download/down.h"
 #include "shared/CheckFileName.h"
 #include "shared/LogCategories.h"
 #include "shared/NumberedName.h"
@@ -16,11 +16,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-DownloadHandOff::DownloadHandOff(MainFRm &floating, const TransferLimits &limits)
+DownloadHandOff::DownloadHandOff(FloatingWindow &floating, const TransferLimits &limits)
     : QObject(&floating), m_floating(floating), m_limits(limits)
 {
     connect(m_floating.downloadWindowButton(), &QPushButton::clicked, this, [this] {
-        down *shown = window();
+        DownloadWindow *shown = window();
         shown->show();
         shown->raise();
         shown->activateWindow();
@@ -34,10 +34,10 @@ DownloadHandOff::DownloadHandOff(MainFRm &floating, const TransferLimits &limits
     showCancelEnabled();
 }
 
-down *DownloadHandOff::window()
+DownloadWindow *DownloadHandOff::window()
 {
     if (!m_window || m_window->isClosed())
-        m_window = new down(*m_floating.addressField(), *m_floating.downloadOutcome(),
+        m_window = new DownloadWindow(*m_floating.addressField(), *m_floating.downloadOutcome(),
             m_floating.settings(), &m_floating);
     return m_window;
 }
@@ -153,7 +153,7 @@ void DownloadHandOff::report(bool placed)
 std::optional<QString> DownloadHandOff::place(
     BodyTransfer &transfer, const QString &address, const QByteArray &format)
 {
-    const QString fileName = GetFileNameInPath(address, false);
+    const QString fileName = fileNameInPath(address, false);
     if (PictureFile::isPictureName(fileName)) {
         const NameParts parts = splitExtension(fileName);
         return transfer.placeUnderFreeName(parts.name, parts.extension);

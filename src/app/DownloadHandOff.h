@@ -10,9 +10,9 @@
 #include <optional>
 
 class BodyTransfer;
-class MainFRm;
+class FloatingWindow;
 class QMimeData;
-class down;
+class DownloadWindow;
 
 // The floating window's way to the download window. Its hidden button shows the window, which
 // is created on first use and again after it was closed. A picture-capture drop whose picture
@@ -30,9 +30,9 @@ public:
     // as browsers fetch from one server
     static constexpr int mostAtOnce = 6;
 
-    explicit DownloadHandOff(MainFRm &floating, const TransferLimits &limits = {});
+    explicit DownloadHandOff(FloatingWindow &floating, const TransferLimits &limits = {});
 
-    down *window();
+    DownloadWindow *window();
 
     // Addresses taken from drops and not yet asked for.
     qsizetype waiting() const { return m_waiting.size(); }
@@ -58,9 +58,9 @@ private:
     std::optional<QString> place(
         BodyTransfer &transfer, const QString &address, const QByteArray &format);
 
-    MainFRm &m_floating;
+    FloatingWindow &m_floating;
     TransferLimits m_limits;
-    QPointer<down> m_window;
+    QPointer<DownloadWindow> m_window;
     QQueue<QString> m_waiting;
     QList<BodyTransfer *> m_running;
     // received whole and being judged

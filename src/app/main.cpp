@@ -1,5 +1,5 @@
 #include "app/DownloadHandOff.h"
-#include "capture/MainFRm.h"
+#include "capture/FloatingWindow.h"
 #include "capture/SingleInstance.h"
 #include "capture/TerminationSignal.h"
 #include "settings/IniLocation.h"
@@ -38,14 +38,14 @@ int main(int argc, char *argv[])
     if (!instance.claim())
         return 0;
 
-    MainFRm floatingWindow(chooseIniPath(), SettingsStore::standardFolders());
+    FloatingWindow floatingWindow(chooseIniPath(), SettingsStore::standardFolders());
     ProgramIcon::applyOncePainted(floatingWindow);
     DownloadHandOff downloads(floatingWindow);
     TerminationSignal sessionEnd;
     QObject::connect(
-        &sessionEnd, &TerminationSignal::received, &floatingWindow, &MainFRm::endSession);
+        &sessionEnd, &TerminationSignal::received, &floatingWindow, &FloatingWindow::endSession);
     QObject::connect(
-        &instance, &SingleInstance::showRequested, &floatingWindow, &MainFRm::comeForward);
+        &instance, &SingleInstance::showRequested, &floatingWindow, &FloatingWindow::comeForward);
     floatingWindow.show();
     return app.exec();
 }

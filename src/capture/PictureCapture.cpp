@@ -1,7 +1,7 @@
 #include "capture/PictureCapture.h"
 
 #include "capture/BmpFile.h"
-#include "capture/NewNow.h"
+#include "capture/CaptureTimeName.h"
 #include "capture/PictureNames.h"
 #include "settings/SettingsRecord.h"
 #include "shared/FreeNameFile.h"
@@ -23,9 +23,9 @@ bool PictureCapture::capPic()
 
 bool PictureCapture::write(const QString &folder, const QString &name, const QImage &picture)
 {
-    return FreeNameFile::write(folder, name, QStringLiteral(".jpg"),
-        [&picture](QFileDevice &file) { return BmpFile::write(picture, file); })
-        .has_value();
+    return FreeNameFile::write(folder, name, QStringLiteral(".jpg"), [&picture](QFileDevice &file) {
+        return BmpFile::write(picture, file);
+    }).has_value();
 }
 
 QString PictureCapture::chooseName()
@@ -39,7 +39,7 @@ QString PictureCapture::ruleName()
 {
     switch (m_settings.pictureRule()) {
     case PictureRule::CaptureTime:
-        return NewNow(m_clock);
+        return captureTimeName(m_clock);
     case PictureRule::RunningNumber:
         return m_runningNumber.take(
             m_settings.text(Setting::Text3).size(), m_settings.pictureFolder());

@@ -1,6 +1,6 @@
 #include "capture/TextCapture.h"
 
-#include "capture/NewNow.h"
+#include "capture/CaptureTimeName.h"
 #include "capture/TextName.h"
 #include "settings/SettingsRecord.h"
 #include "shared/FreeNameFile.h"
@@ -68,7 +68,7 @@ QString TextCapture::chooseName(const QByteArray &utf8) const
     case TextRule::CaptureTime:
         break;
     }
-    return NewNow(m_clock);
+    return captureTimeName(m_clock);
 }
 
 void TextCapture::setSaveEnabled(bool enabled)

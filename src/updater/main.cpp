@@ -3,7 +3,7 @@
 #include "shared/PlatformChoice.h"
 #include "shared/ProgramIcon.h"
 #include "shared/Translation.h"
-#include "updater/Form1.h"
+#include "updater/UpdaterWindow.h"
 
 #include <QApplication>
 
@@ -20,7 +20,7 @@ int main(int argc, char *argv[])
     LogCategories::writeVisibly();
     Translation::install();
     ProgramIcon::apply();
-    auto *window = new Form1(Form1::Dependencies::real());
+    auto *window = new UpdaterWindow(UpdaterWindow::Dependencies::real());
     window->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(window, &QObject::destroyed, &app, &QApplication::quit);
     window->show();

@@ -1,7 +1,7 @@
 #include "MiniHttpServer.h"
 #include "ScaledUpCopy.h"
 #include "about/AboutDecoration.h"
-#include "about/aboutt.h"
+#include "about/AboutWindow.h"
 
 #include <QImage>
 #include <QLabel>
@@ -24,10 +24,10 @@ void tst_AboutPicture::shownForTheScreensScale()
     MiniHttpServer server;
     const QString versionPath = QStringLiteral("/version/download/new.txt");
     server.serve(versionPath, { .stall = true });
-    aboutt::Dependencies dependencies = aboutt::Dependencies::real();
+    AboutWindow::Dependencies dependencies = AboutWindow::Dependencies::real();
     dependencies.versionUrl = server.url(versionPath);
     dependencies.openUrl = [](const QUrl &) { return true; };
-    const QPointer<aboutt> window = aboutt::open(nullptr, dependencies);
+    const QPointer<AboutWindow> window = AboutWindow::open(nullptr, dependencies);
     QVERIFY(QTest::qWaitForWindowExposed(window));
     auto *picture = window->findChild<QLabel *>(QStringLiteral("Image1"));
 

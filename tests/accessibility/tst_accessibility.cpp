@@ -1,11 +1,11 @@
-#include "about/aboutt.h"
+#include "about/AboutWindow.h"
 #include "capture/ContextMenu.h"
-#include "capture/MainFRm.h"
-#include "settings/setFrm.h"
+#include "capture/FloatingWindow.h"
+#include "settings/SettingsDialog.h"
 #include "shared/BuildInfo.h"
 #include "shared/Translation.h"
-#include "updater/Form1.h"
 #include "updater/ProgressBar.h"
+#include "updater/UpdaterWindow.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -135,10 +135,10 @@ private slots:
 
 private:
     // The floating window, made after the row's translation is in place.
-    MainFRm &makeFloatingWindow();
+    FloatingWindow &makeFloatingWindow();
 
     QTemporaryDir m_dir;
-    std::unique_ptr<MainFRm> m_floating;
+    std::unique_ptr<FloatingWindow> m_floating;
 };
 
 void tst_Accessibility::init()
@@ -154,9 +154,9 @@ void tst_Accessibility::cleanup()
     Translation::install(QLocale::c());
 }
 
-MainFRm &tst_Accessibility::makeFloatingWindow()
+FloatingWindow &tst_Accessibility::makeFloatingWindow()
 {
-    m_floating = std::make_unique<MainFRm>(m_dir.filePath(QStringLiteral("set.ini")),
+    m_floating = std::make_unique<FloatingWindow>(m_dir.filePath(QStringLiteral("set.ini")),
         SettingsStore::BuiltInFolders{ m_dir.path(), m_dir.path() });
     m_floating->show();
     return *m_floating;
@@ -180,7 +180,7 @@ void tst_Accessibility::floatingWindow()
 {
     QFETCH(QString, locale);
     QFETCH(QStringList, names);
-    MainFRm &window = makeFloatingWindow();
+    FloatingWindow &window = makeFloatingWindow();
     // the working controls the download window reads exist, hidden, but are not exposed
     window.addressField();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -279,7 +279,7 @@ void tst_Accessibility::settingsDialog()
     QFETCH(QStringList, names);
     QFETCH(QStringList, boxes);
     QFETCH(QString, neverOffered);
-    setFrm &dialog = makeFloatingWindow().settingsDialog();
+    SettingsDialog &dialog = makeFloatingWindow().settingsDialog();
     // the text kind, whose folder box and rules frame are shown
     dialog.findChild<QAbstractButton *>(QStringLiteral("Option2"))->click();
     dialog.show();
@@ -305,7 +305,7 @@ void tst_Accessibility::settingsDialog()
 
 void tst_Accessibility::settingsTabOrderFollowsLayout()
 {
-    setFrm &dialog = makeFloatingWindow().settingsDialog();
+    SettingsDialog &dialog = makeFloatingWindow().settingsDialog();
     dialog.findChild<QAbstractButton *>(QStringLiteral("Option2"))->click();
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -336,13 +336,13 @@ void tst_Accessibility::settingsTabOrderFollowsLayout()
 void tst_Accessibility::linksAnswerTheKeyboard()
 {
     QList<QUrl> opened;
-    aboutt::Dependencies dependencies = aboutt::Dependencies::real();
+    AboutWindow::Dependencies dependencies = AboutWindow::Dependencies::real();
     dependencies.versionUrl = QUrl(QStringLiteral("http://127.0.0.1:1/new.txt"));
     dependencies.openUrl = [&opened](const QUrl &url) {
         opened.append(url);
         return true;
     };
-    QPointer<aboutt> window = aboutt::open(nullptr, dependencies);
+    QPointer<AboutWindow> window = AboutWindow::open(nullptr, dependencies);
     QVERIFY(QTest::qWaitForWindowActive(window));
     auto *home = window->findChild<QLabel *>(QStringLiteral("Label3"));
     QVERIFY(home->focusPolicy() & Qt::TabFocus);
@@ -386,11 +386,11 @@ void tst_Accessibility::aboutWindow()
 {
     QFETCH(QString, locale);
     QFETCH(QStringList, names);
-    aboutt::Dependencies dependencies = aboutt::Dependencies::real();
+    AboutWindow::Dependencies dependencies = AboutWindow::Dependencies::real();
     // refused at once: the check's result is shown without waiting for a time-out
     dependencies.versionUrl = QUrl(QStringLiteral("http://127.0.0.1:1/new.txt"));
     dependencies.openUrl = [](const QUrl &) { return true; };
-    QPointer<aboutt> window = aboutt::open(nullptr, dependencies);
+    QPointer<AboutWindow> window = AboutWindow::open(nullptr, dependencies);
     QVERIFY(QTest::qWaitForWindowExposed(window));
     auto *result = window->findChild<QLabel *>(QStringLiteral("Label666"));
     QTRY_VERIFY_WITH_TIMEOUT(!result->text().isEmpty(), 30000);
@@ -424,7 +424,7 @@ void tst_Accessibility::updater()
 {
     QFETCH(QString, locale);
     QFETCH(QStringList, names);
-    Form1 window({ QUrl(QStringLiteral("http://127.0.0.1:1/config.txt")), 5s, m_dir.path(),
+    UpdaterWindow window({ QUrl(QStringLiteral("http://127.0.0.1:1/config.txt")), 5s, m_dir.path(),
         QByteArray(), QStringLiteral("1.0"), [](const QString &) { return true; } });
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -8,7 +8,7 @@ DownloadFixture::DownloadFixture()
 {
     QDir().mkpath(pictureFolder);
     QDir().mkpath(textFolder);
-    window = std::make_unique<MainFRm>(dir.filePath(QStringLiteral("set.ini")),
+    window = std::make_unique<FloatingWindow>(dir.filePath(QStringLiteral("set.ini")),
         SettingsStore::BuiltInFolders{ textFolder, pictureFolder });
     SettingsRecord &settings = window->settings();
     settings.setCode(Setting::CapType, int(CaptureKind::Picture));

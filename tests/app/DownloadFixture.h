@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/MainFRm.h"
+#include "capture/FloatingWindow.h"
 
 #include <QTemporaryDir>
 
@@ -18,5 +18,5 @@ struct DownloadFixture
     QTemporaryDir dir;
     QString pictureFolder;
     QString textFolder;
-    std::unique_ptr<MainFRm> window;
+    std::unique_ptr<FloatingWindow> window;
 };

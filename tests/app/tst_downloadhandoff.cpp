@@ -5,9 +5,9 @@
 #include "app/DroppedWebAddress.h"
 #include "capture/ContextMenu.h"
 #include "capture/DropPicture.h"
+#include "download/AddressDownload.h"
 #include "download/BodyTransfer.h"
-#include "download/CFileDownload.h"
-#include "download/down.h"
+#include "download/DownloadWindow.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -559,7 +559,7 @@ void tst_DownloadHandOff::hiddenButtonShowsWindowCreatedAgainAfterClose()
 {
     DownloadHandOff handOff(*m_fixture->window);
     m_fixture->window->downloadWindowButton()->click();
-    QPointer<down> first = handOff.window();
+    QPointer<DownloadWindow> first = handOff.window();
     QVERIFY(first->isVisible());
     QCOMPARE(first->windowTitle(), QStringLiteral("文件下载DEMO"));
     QVERIFY(first->findChild<QLineEdit *>(QStringLiteral("txtURL"))->text().startsWith(u"http"));
@@ -578,9 +578,9 @@ void tst_DownloadHandOff::closingDuringDownloadAbortsIt()
     m_server->serve(
         QStringLiteral("/slow.png"), { .body = QByteArray(300000, 'x'), .trickleBytes = 1000 });
     DownloadHandOff handOff(*m_fixture->window);
-    QPointer<down> window = handOff.window();
+    QPointer<DownloadWindow> window = handOff.window();
     window->show();
-    connect(&window->oDownload(), &CFileDownload::OnProgress, window, [&window](qint64 received) {
+    connect(&window->oDownload(), &AddressDownload::OnProgress, window, [&window](qint64 received) {
         if (received >= 2000)
             window->close();
     });

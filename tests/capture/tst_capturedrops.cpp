@@ -1,8 +1,8 @@
 #include "TestFiles.h"
 #include "capture/ContextMenu.h"
 #include "capture/DropPicture.h"
-#include "capture/MainFRm.h"
-#include "settings/setFrm.h"
+#include "capture/FloatingWindow.h"
+#include "settings/SettingsDialog.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -37,8 +37,8 @@ private slots:
     void aLargeCutPictureUnderManyTypesFailsAside();
 
 private:
-    std::unique_ptr<MainFRm> newWindow();
-    static void drop(MainFRm &window, QMimeData &data);
+    std::unique_ptr<FloatingWindow> newWindow();
+    static void drop(FloatingWindow &window, QMimeData &data);
     static std::unique_ptr<QMimeData> offer(const QString &kind);
     QStringList filesIn(const QString &folder) const;
     // A picture of one colour as a PNG file's bytes.
@@ -59,9 +59,9 @@ void tst_CaptureDrops::init()
     QVERIFY(QDir().mkpath(m_pictureFolder));
 }
 
-std::unique_ptr<MainFRm> tst_CaptureDrops::newWindow()
+std::unique_ptr<FloatingWindow> tst_CaptureDrops::newWindow()
 {
-    auto window = std::make_unique<MainFRm>(m_dir->filePath(QStringLiteral("set.ini")),
+    auto window = std::make_unique<FloatingWindow>(m_dir->filePath(QStringLiteral("set.ini")),
         SettingsStore::BuiltInFolders{ m_textFolder, m_pictureFolder });
     SettingsRecord &settings = window->settings();
     settings.setText(Setting::Text1, m_textFolder);
@@ -73,7 +73,7 @@ std::unique_ptr<MainFRm> tst_CaptureDrops::newWindow()
     return window;
 }
 
-void tst_CaptureDrops::drop(MainFRm &window, QMimeData &data)
+void tst_CaptureDrops::drop(FloatingWindow &window, QMimeData &data)
 {
     DropPicture *target = window.dropPicture();
     const QPoint centre = target->rect().center();

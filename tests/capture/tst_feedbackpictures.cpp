@@ -1,6 +1,6 @@
 #include "ScaledUpCopy.h"
 #include "capture/DropPicture.h"
-#include "capture/MainFRm.h"
+#include "capture/FloatingWindow.h"
 #include "capture/StockPicture.h"
 
 #include <QImage>
@@ -25,20 +25,23 @@ private slots:
 void tst_FeedbackPictures::shownForTheScreensScale_data()
 {
     QTest::addColumn<StockPicture>("picture");
-    QTest::addColumn<std::function<void(MainFRm &)>>("feedback");
-    QTest::newRow("smiling face") << StockPicture::Smiling << std::function<void(MainFRm &)>();
+    QTest::addColumn<std::function<void(FloatingWindow &)>>("feedback");
+    QTest::newRow("smiling face") << StockPicture::Smiling
+                                  << std::function<void(FloatingWindow &)>();
     QTest::newRow("thumbs-up after a capture")
-        << StockPicture::ThumbsUp << std::function<void(MainFRm &)>(&MainFRm::Accessful);
+        << StockPicture::ThumbsUp
+        << std::function<void(FloatingWindow &)>(&FloatingWindow::Accessful);
     QTest::newRow("sweating face after a failure")
-        << StockPicture::Sweating << std::function<void(MainFRm &)>(&MainFRm::Failure);
+        << StockPicture::Sweating
+        << std::function<void(FloatingWindow &)>(&FloatingWindow::Failure);
 }
 
 void tst_FeedbackPictures::shownForTheScreensScale()
 {
     QFETCH(StockPicture, picture);
-    QFETCH(std::function<void(MainFRm &)>, feedback);
+    QFETCH(std::function<void(FloatingWindow &)>, feedback);
     QTemporaryDir dir;
-    MainFRm window(dir.filePath(QStringLiteral("set.ini")),
+    FloatingWindow window(dir.filePath(QStringLiteral("set.ini")),
         SettingsStore::BuiltInFolders{ dir.path(), dir.path() });
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -1,5 +1,5 @@
 #include "capture/BoxNumber.h"
-#include "capture/NewNow.h"
+#include "capture/CaptureTimeName.h"
 #include "capture/TextName.h"
 #include "shared/CheckFileName.h"
 
@@ -138,7 +138,7 @@ void tst_TextNames::NewNowFollowsTheRegionalFormats()
     QFETCH(QTime, time);
     QFETCH(QString, name);
 
-    QCOMPARE(NewNow(QDateTime(QDate(2013, 10, 16), time), QLocale(locale)), name);
+    QCOMPARE(captureTimeName(QDateTime(QDate(2013, 10, 16), time), QLocale(locale)), name);
 }
 
 void tst_TextNames::CheckFileNameReplacesInOrder_data()

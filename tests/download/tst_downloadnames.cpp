@@ -1,5 +1,5 @@
-#include "download/ModAddString.h"
-#include "download/ModGetFileNameInPath.h"
+#include "download/FileNameInPath.h"
+#include "download/WithSuffix.h"
 
 #include <QTest>
 
@@ -49,7 +49,7 @@ void tst_DownloadNames::addString()
     QFETCH(QString, text);
     QFETCH(QString, suffix);
     QFETCH(QString, result);
-    QCOMPARE(AddString(text, suffix), result);
+    QCOMPARE(withSuffix(text, suffix), result);
 }
 
 void tst_DownloadNames::getFileNameInPath_data()
@@ -82,7 +82,7 @@ void tst_DownloadNames::getFileNameInPath()
     QFETCH(QString, path);
     QFETCH(bool, noExtension);
     QFETCH(QString, result);
-    QCOMPARE(GetFileNameInPath(path, noExtension), result);
+    QCOMPARE(fileNameInPath(path, noExtension), result);
 }
 
 QTEST_APPLESS_MAIN(tst_DownloadNames)

@@ -61,10 +61,10 @@ void tst_Translation::installedTranslationSpeaks()
     QFETCH(QString, button);
     QFETCH(QString, qtText);
     Translation::install(QLocale(locale));
-    QCOMPARE(QCoreApplication::translate("aboutt", "Clike here kestrup"), button);
+    QCOMPARE(QCoreApplication::translate("AboutWindow", "Clike here kestrup"), button);
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), qtText);
     Translation::install(QLocale::c());
-    QCOMPARE(QCoreApplication::translate("aboutt", "Clike here kestrup"),
+    QCOMPARE(QCoreApplication::translate("AboutWindow", "Clike here kestrup"),
         QStringLiteral("Clike here kestrup"));
 }
 

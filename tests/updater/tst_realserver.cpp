@@ -1,5 +1,5 @@
 #include "TestFiles.h"
-#include "updater/WinHttpDown.h"
+#include "updater/ResumableDownload.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -64,10 +64,10 @@ void tst_RealServer::init()
 void tst_RealServer::fullDownload()
 {
     QTemporaryDir folder;
-    WinHttpDown download;
+    ResumableDownload download;
     download.setFileName(folder.filePath(QStringLiteral("setup.sh")));
     download.setUrl(m_url);
-    QSignalSpy states(&download, &WinHttpDown::StateChanged);
+    QSignalSpy states(&download, &ResumableDownload::StateChanged);
     download.GetStart();
     QTRY_VERIFY_WITH_TIMEOUT(!download.isRunning(), 15000);
     QCOMPARE(codes(states), (QList<int>{ 1, 2, 3, 9 }));
@@ -78,12 +78,12 @@ void tst_RealServer::fullDownload()
 void tst_RealServer::pauseAndResume()
 {
     QTemporaryDir folder;
-    WinHttpDown download;
+    ResumableDownload download;
     download.setFileName(folder.filePath(QStringLiteral("setup.sh")));
     download.setUrl(m_url);
-    QSignalSpy states(&download, &WinHttpDown::StateChanged);
+    QSignalSpy states(&download, &ResumableDownload::StateChanged);
     download.setReadBufferSize(chunkSize);
-    connect(&download, &WinHttpDown::HttpState, &download, &WinHttpDown::GetPause,
+    connect(&download, &ResumableDownload::HttpState, &download, &ResumableDownload::GetPause,
         Qt::SingleShotConnection);
     download.GetStart();
     QTRY_VERIFY_WITH_TIMEOUT(!download.isRunning(), 15000);
@@ -94,7 +94,7 @@ void tst_RealServer::pauseAndResume()
     QCOMPARE(part, served().first(part.size()));
 
     states.clear();
-    QSignalSpy progress(&download, &WinHttpDown::HttpState);
+    QSignalSpy progress(&download, &ResumableDownload::HttpState);
     download.GetStart();
     QTRY_VERIFY_WITH_TIMEOUT(!download.isRunning(), 15000);
     QCOMPARE(codes(states), (QList<int>{ 1, 2, 3, 9 }));

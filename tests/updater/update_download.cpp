@@ -6,7 +6,7 @@
 // --hang-after-first-chunk prints "chunk" once the first chunk is on disk and then never
 // returns to the event loop, so that a SIGKILL surely lands in the middle of the transfer.
 
-#include "updater/WinHttpDown.h"
+#include "updater/ResumableDownload.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -20,25 +20,26 @@ int main(int argc, char *argv[])
     const QStringList arguments = app.arguments();
     if (arguments.size() < 3)
         return 2;
-    WinHttpDown download;
+    ResumableDownload download;
     download.setUrl(arguments[1]);
     download.setFileName(arguments[2]);
     const qsizetype bufferAt = arguments.indexOf(QStringLiteral("--read-buffer"));
     if (bufferAt > 0 && bufferAt + 1 < arguments.size())
         download.setReadBufferSize(arguments[bufferAt + 1].toLongLong());
     if (arguments.contains(QStringLiteral("--hang-after-first-chunk")))
-        QObject::connect(&download, &WinHttpDown::HttpState, [] {
+        QObject::connect(&download, &ResumableDownload::HttpState, [] {
             std::puts("chunk");
             std::fflush(stdout);
             for (;;)
                 ::pause();
         });
-    QObject::connect(&download, &WinHttpDown::StateChanged, &app, [&app](WinHttpDown::State state) {
-        std::printf("state %d\n", WinHttpDown::code(state));
-        std::fflush(stdout);
-        if (state >= WinHttpDown::State::Aborted)
-            app.exit(state == WinHttpDown::State::Finished ? 0 : 1);
-    });
+    QObject::connect(
+        &download, &ResumableDownload::StateChanged, &app, [&app](ResumableDownload::State state) {
+            std::printf("state %d\n", ResumableDownload::code(state));
+            std::fflush(stdout);
+            if (state >= ResumableDownload::State::Aborted)
+                app.exit(state == ResumableDownload::State::Finished ? 0 : 1);
+        });
     download.GetStart();
     return app.exec();
 }

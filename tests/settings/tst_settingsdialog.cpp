@@ -1,8 +1,8 @@
 #include "TestFiles.h"
 #include "settings/IniFile.h"
+#include "settings/SettingsDialog.h"
 #include "settings/SettingsRecord.h"
 #include "settings/SettingsStore.h"
-#include "settings/setFrm.h"
 #include "shared/MakerSite.h"
 #include "shared/Twips.h"
 
@@ -29,7 +29,7 @@
 #include <memory>
 
 // The offscreen platform's screen has 96 dots per inch: 15 twips to a pixel.
-class tst_setFrm final : public QObject
+class tst_SettingsDialog final : public QObject
 {
     Q_OBJECT
 
@@ -77,7 +77,7 @@ private:
     std::unique_ptr<SettingsRecord> m_record;
     std::unique_ptr<SettingsStore> m_store;
     std::unique_ptr<QWidget> m_floatingWindow;
-    std::unique_ptr<setFrm> m_dialog;
+    std::unique_ptr<SettingsDialog> m_dialog;
     QString m_pickerAnswer;
     QStringList m_prompts;
     QStringList m_startFolders;
@@ -141,7 +141,7 @@ QString caption(const QWidget *control)
 
 } // namespace
 
-void tst_setFrm::init()
+void tst_SettingsDialog::init()
 {
     m_iniPath = m_dir.filePath(QStringLiteral("set.ini"));
     QFile::remove(m_iniPath);
@@ -156,19 +156,19 @@ void tst_setFrm::init()
     m_prompts.clear();
     m_startFolders.clear();
     m_opened.clear();
-    setFrm::Dependencies fakes{ [this](const QString &prompt, const QString &startFolder) {
-                                   m_prompts << prompt;
-                                   m_startFolders << startFolder;
-                                   return m_pickerAnswer;
-                               },
+    SettingsDialog::Dependencies fakes{ [this](const QString &prompt, const QString &startFolder) {
+                                           m_prompts << prompt;
+                                           m_startFolders << startFolder;
+                                           return m_pickerAnswer;
+                                       },
         [this](const QUrl &url) {
             m_opened << url;
             return true;
         } };
-    m_dialog = std::make_unique<setFrm>(*m_record, *m_store, m_floatingWindow.get(), fakes);
+    m_dialog = std::make_unique<SettingsDialog>(*m_record, *m_store, m_floatingWindow.get(), fakes);
 }
 
-void tst_setFrm::cleanup()
+void tst_SettingsDialog::cleanup()
 {
     m_dialog.reset();
     m_floatingWindow.reset();
@@ -177,7 +177,7 @@ void tst_setFrm::cleanup()
 }
 
 template <typename Control>
-Control *tst_setFrm::control(const char *name) const
+Control *tst_SettingsDialog::control(const char *name) const
 {
     auto *found = m_dialog->findChild<Control *>(QLatin1StringView(name));
     if (!found)
@@ -185,24 +185,24 @@ Control *tst_setFrm::control(const char *name) const
     return found;
 }
 
-void tst_setFrm::writeIni(const QByteArray &content)
+void tst_SettingsDialog::writeIni(const QByteArray &content)
 {
     QVERIFY(TestFiles::write(m_iniPath, content));
 }
 
-QByteArray tst_setFrm::iniContent() const
+QByteArray tst_SettingsDialog::iniContent() const
 {
     return TestFiles::read(m_iniPath);
 }
 
-void tst_setFrm::showDialog()
+void tst_SettingsDialog::showDialog()
 {
     m_dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
 }
 
 // A drop at the end of the box's text, as a drag from another program brings it.
-void tst_setFrm::dropText(QWidget *target, const QString &text)
+void tst_SettingsDialog::dropText(QWidget *target, const QString &text)
 {
     QMimeData data;
     data.setText(text);
@@ -217,7 +217,7 @@ void tst_setFrm::dropText(QWidget *target, const QString &text)
 
 // Run on a scaled screen too (ctest's tst_setfrm_scaled), where the fixed place leaves too
 // little room.
-void tst_setFrm::placedWhollyOnItsScreen()
+void tst_SettingsDialog::placedWhollyOnItsScreen()
 {
     const QRect screen = m_dialog->screen()->availableGeometry();
     const QRect fixed(QPoint(px(6405), px(3090)), m_dialog->size());
@@ -228,7 +228,7 @@ void tst_setFrm::placedWhollyOnItsScreen()
         QCOMPARE(m_dialog->pos(), fixed.topLeft());
 }
 
-void tst_setFrm::createdHiddenWithBuiltInValues()
+void tst_SettingsDialog::createdHiddenWithBuiltInValues()
 {
     QVERIFY(m_dialog->isHidden());
     QCOMPARE(m_dialog->windowTitle(), QStringLiteral("Tolvane Download"));
@@ -266,7 +266,7 @@ void tst_setFrm::createdHiddenWithBuiltInValues()
     QVERIFY(m_dialog->rect().contains(frame2));
 }
 
-void tst_setFrm::controls_data()
+void tst_SettingsDialog::controls_data()
 {
     QTest::addColumn<QString>("container");
     QTest::addColumn<QString>("caption");
@@ -314,7 +314,7 @@ void tst_setFrm::controls_data()
     row("Text5", "Frame2", QStringLiteral("7"), { 3150, 1605, 960, 270 });
 }
 
-void tst_setFrm::controls()
+void tst_SettingsDialog::controls()
 {
     QFETCH(QString, container);
     QFETCH(QString, caption);
@@ -329,7 +329,7 @@ void tst_setFrm::controls()
         QRect(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height())));
 }
 
-void tst_setFrm::captureLayout_data()
+void tst_SettingsDialog::captureLayout_data()
 {
     QTest::addColumn<bool>("byUser");
     QTest::addColumn<int>("kind");
@@ -340,7 +340,7 @@ void tst_setFrm::captureLayout_data()
     QTest::newRow("set.ini gives Text") << false << int(CaptureKind::Text);
 }
 
-void tst_setFrm::controlsLieInsideTheirFramesBorder_data()
+void tst_SettingsDialog::controlsLieInsideTheirFramesBorder_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<bool>("enlarged");
@@ -350,7 +350,7 @@ void tst_setFrm::controlsLieInsideTheirFramesBorder_data()
 }
 
 // The places are those of frames whose border runs through the middle of their caption.
-void tst_setFrm::controlsLieInsideTheirFramesBorder()
+void tst_SettingsDialog::controlsLieInsideTheirFramesBorder()
 {
     QFETCH(int, kind);
     QFETCH(bool, enlarged);
@@ -386,7 +386,7 @@ void tst_setFrm::controlsLieInsideTheirFramesBorder()
     }
 }
 
-void tst_setFrm::captureLayout()
+void tst_SettingsDialog::captureLayout()
 {
     QFETCH(bool, byUser);
     QFETCH(int, kind);
@@ -418,7 +418,7 @@ void tst_setFrm::captureLayout()
     QVERIFY(!control<QRadioButton>("Option8")->isVisibleTo(m_dialog.get()));
 }
 
-void tst_setFrm::editReachesRecordAtOnce_data()
+void tst_SettingsDialog::editReachesRecordAtOnce_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<Setting>("setting");
@@ -441,7 +441,7 @@ void tst_setFrm::editReachesRecordAtOnce_data()
     QTest::newRow("Option11") << QString() << Setting::Save << QStringLiteral("1");
 }
 
-void tst_setFrm::editReachesRecordAtOnce()
+void tst_SettingsDialog::editReachesRecordAtOnce()
 {
     QFETCH(QString, typed);
     QFETCH(Setting, setting);
@@ -465,7 +465,7 @@ void tst_setFrm::editReachesRecordAtOnce()
     QVERIFY(!QFile::exists(m_iniPath));
 }
 
-void tst_setFrm::loadShowsInControls()
+void tst_SettingsDialog::loadShowsInControls()
 {
     writeIni("[Settings]\r\ncapType=1\r\ntext1= C:\\texts \r\ntext6=C:\\pictures\r\n"
              "[picName]\r\nrule=3\r\ntext2=00005\r\ntext3=999\r\nmax=2\r\ntext5=12\r\n"
@@ -488,7 +488,7 @@ void tst_setFrm::loadShowsInControls()
     QCOMPARE(m_record->textRule(), TextRule::FirstLine);
 }
 
-void tst_setFrm::boxesHoldOneLine_data()
+void tst_SettingsDialog::boxesHoldOneLine_data()
 {
     QTest::addColumn<QString>("box");
     QTest::addColumn<Setting>("setting");
@@ -522,7 +522,7 @@ void tst_setFrm::boxesHoldOneLine_data()
 
 // Text pasted, dropped, inserted or set: the box keeps its first line, as a single-line box
 // does, and so does the live record.
-void tst_setFrm::boxesHoldOneLine()
+void tst_SettingsDialog::boxesHoldOneLine()
 {
     QFETCH(QString, box);
     QFETCH(Setting, setting);
@@ -550,7 +550,7 @@ void tst_setFrm::boxesHoldOneLine()
     QCOMPARE(m_record->text(setting), expected);
 }
 
-void tst_setFrm::droppedLinesPlantNoKeys()
+void tst_SettingsDialog::droppedLinesPlantNoKeys()
 {
     showDialog();
     QTest::mouseClick(control<QRadioButton>("Option1"), Qt::LeftButton);
@@ -565,10 +565,10 @@ void tst_setFrm::droppedLinesPlantNoKeys()
     QVERIFY(!iniContent().contains("31337"));
 }
 
-void tst_setFrm::okWritesEveryKeyAndPlace()
+void tst_SettingsDialog::okWritesEveryKeyAndPlace()
 {
     showDialog();
-    QSignalSpy closed(m_dialog.get(), &setFrm::closed);
+    QSignalSpy closed(m_dialog.get(), &SettingsDialog::closed);
     QTest::mouseClick(control<QPushButton>("Command2"), Qt::LeftButton);
 
     QVERIFY(m_dialog->isHidden());
@@ -599,7 +599,7 @@ void tst_setFrm::okWritesEveryKeyAndPlace()
     QVERIFY(iniContent().contains("Left= 1500\r\n"));
 }
 
-void tst_setFrm::cancelRestoresStoredValuesAndPlace_data()
+void tst_SettingsDialog::cancelRestoresStoredValuesAndPlace_data()
 {
     QTest::addColumn<bool>("escape");
 
@@ -608,7 +608,7 @@ void tst_setFrm::cancelRestoresStoredValuesAndPlace_data()
     QTest::newRow("Escape") << true;
 }
 
-void tst_setFrm::cancelRestoresStoredValuesAndPlace()
+void tst_SettingsDialog::cancelRestoresStoredValuesAndPlace()
 {
     QFETCH(bool, escape);
 
@@ -627,7 +627,7 @@ void tst_setFrm::cancelRestoresStoredValuesAndPlace()
     m_floatingWindow->move(300, 400);
     QCOMPARE(m_record->text(Setting::Text1), QStringLiteral("C:\\typed"));
 
-    QSignalSpy closed(m_dialog.get(), &setFrm::closed);
+    QSignalSpy closed(m_dialog.get(), &SettingsDialog::closed);
     if (escape)
         QTest::keyClick(Text1, Qt::Key_Escape);
     else
@@ -646,7 +646,7 @@ void tst_setFrm::cancelRestoresStoredValuesAndPlace()
     QCOMPARE(iniContent(), stored);
 }
 
-void tst_setFrm::closeButtonKeepsEdits()
+void tst_SettingsDialog::closeButtonKeepsEdits()
 {
     showDialog();
     auto *Text4 = control<QLineEdit>("Text4");
@@ -656,8 +656,8 @@ void tst_setFrm::closeButtonKeepsEdits()
     QTest::mouseClick(control<QRadioButton>("Option9"), Qt::LeftButton);
     m_floatingWindow->move(300, 400);
 
-    QSignalSpy closed(m_dialog.get(), &setFrm::closed);
-    QPointer<setFrm> dialog = m_dialog.get();
+    QSignalSpy closed(m_dialog.get(), &SettingsDialog::closed);
+    QPointer<SettingsDialog> dialog = m_dialog.get();
     QVERIFY(m_dialog->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
@@ -674,7 +674,7 @@ void tst_setFrm::closeButtonKeepsEdits()
     QVERIFY(control<QRadioButton>("Option9")->isChecked());
 }
 
-void tst_setFrm::helpBox()
+void tst_SettingsDialog::helpBox()
 {
     showDialog();
     QString title;
@@ -705,7 +705,7 @@ void tst_setFrm::helpBox()
     QVERIFY(m_dialog->isVisible());
 }
 
-void tst_setFrm::browse_data()
+void tst_SettingsDialog::browse_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("box");
@@ -730,7 +730,7 @@ void tst_setFrm::browse_data()
         << "Text6" << Setting::Text6 << int(CaptureKind::Picture) << QString() << before;
 }
 
-void tst_setFrm::browse()
+void tst_SettingsDialog::browse()
 {
     QFETCH(QString, button);
     QFETCH(QString, box);
@@ -757,7 +757,7 @@ void tst_setFrm::browse()
     QCOMPARE(m_record->text(other), before);
 }
 
-void tst_setFrm::onlyText1HasFolderTooltip()
+void tst_SettingsDialog::onlyText1HasFolderTooltip()
 {
     const QString longPath
         = QStringLiteral("C:\\") + QString(20, u'x') + QStringLiteral("\\") + QString(60, u'y');
@@ -779,7 +779,7 @@ void tst_setFrm::onlyText1HasFolderTooltip()
     QCOMPARE(Text6->toolTip(), QString());
 }
 
-void tst_setFrm::links_data()
+void tst_SettingsDialog::links_data()
 {
     QTest::addColumn<QString>("path");
 
@@ -787,7 +787,7 @@ void tst_setFrm::links_data()
     QTest::newRow("Label8") << QStringLiteral("/tolvanedownload/faq.html");
 }
 
-void tst_setFrm::links()
+void tst_SettingsDialog::links()
 {
     QFETCH(QString, path);
 
@@ -797,7 +797,7 @@ void tst_setFrm::links()
     QCOMPARE(m_opened, QList<QUrl>{ QUrl(MakerSite::address() + path) });
 }
 
-void tst_setFrm::realPickerHasNoOwner_data()
+void tst_SettingsDialog::realPickerHasNoOwner_data()
 {
     QTest::addColumn<bool>("accept");
 
@@ -805,7 +805,7 @@ void tst_setFrm::realPickerHasNoOwner_data()
     QTest::newRow("cancelled") << false;
 }
 
-void tst_setFrm::realPickerHasNoOwner()
+void tst_SettingsDialog::realPickerHasNoOwner()
 {
     QFETCH(bool, accept);
 
@@ -828,7 +828,7 @@ void tst_setFrm::realPickerHasNoOwner()
         if (modal)
             modal->close();
     });
-    const QString chosen = setFrm::Dependencies::real().pickFolder(
+    const QString chosen = SettingsDialog::Dependencies::real().pickFolder(
         QStringLiteral("Please select a directory:"), startFolder.path());
 
     QCOMPARE(title, QStringLiteral("Please select a directory:"));
@@ -837,5 +837,5 @@ void tst_setFrm::realPickerHasNoOwner()
     QCOMPARE(chosen, accept ? QDir::toNativeSeparators(startFolder.path()) : QString());
 }
 
-QTEST_MAIN(tst_setFrm)
-#include "tst_setfrm.moc"
+QTEST_MAIN(tst_SettingsDialog)
+#include "tst_settingsdialog.moc"

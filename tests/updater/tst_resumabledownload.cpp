@@ -1,7 +1,7 @@
 #include "MiniHttpServer.h"
 #include "TestFiles.h"
 #include "updater/ByteSize.h"
-#include "updater/WinHttpDown.h"
+#include "updater/ResumableDownload.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -37,9 +37,9 @@ const QByteArray body = sample(6000);
 struct Download
 {
     QTemporaryDir folder;
-    WinHttpDown control;
-    QSignalSpy states{ &control, &WinHttpDown::StateChanged };
-    QSignalSpy progress{ &control, &WinHttpDown::HttpState };
+    ResumableDownload control;
+    QSignalSpy states{ &control, &ResumableDownload::StateChanged };
+    QSignalSpy progress{ &control, &ResumableDownload::HttpState };
 
     Download()
     {
@@ -104,7 +104,7 @@ QByteArray rangeOf(const MiniHttpServer &server)
 
 } // namespace
 
-class tst_WinHttpDown final : public QObject
+class tst_ResumableDownload final : public QObject
 {
     Q_OBJECT
 
@@ -144,7 +144,7 @@ private slots:
     void formatByteSize();
 };
 
-void tst_WinHttpDown::faults_data()
+void tst_ResumableDownload::faults_data()
 {
     using R = MiniHttpServer::Resource;
     QTest::addColumn<R>("resource");
@@ -196,7 +196,7 @@ void tst_WinHttpDown::faults_data()
         << QList<int>{ 1, 2, 7 } << QStringList() << QByteArray() << QByteArray("bytes=0-");
 }
 
-void tst_WinHttpDown::faults()
+void tst_ResumableDownload::faults()
 {
     QFETCH(MiniHttpServer::Resource, resource);
     QFETCH(QList<int>, codes);
@@ -233,7 +233,7 @@ void tst_WinHttpDown::faults()
     }
 }
 
-void tst_WinHttpDown::expectedSize_data()
+void tst_ResumableDownload::expectedSize_data()
 {
     using R = MiniHttpServer::Resource;
     QTest::addColumn<R>("resource");
@@ -254,7 +254,7 @@ void tst_WinHttpDown::expectedSize_data()
         << kept << body.left(1000);
 }
 
-void tst_WinHttpDown::expectedSize()
+void tst_ResumableDownload::expectedSize()
 {
     QFETCH(MiniHttpServer::Resource, resource);
     QFETCH(QList<int>, codes);
@@ -276,7 +276,7 @@ void tst_WinHttpDown::expectedSize()
         QCOMPARE(state.at(0).toString(), FormatByteSize(body.size()));
 }
 
-void tst_WinHttpDown::serverWordsAndStalls_data()
+void tst_ResumableDownload::serverWordsAndStalls_data()
 {
     using R = MiniHttpServer::Resource;
     QTest::addColumn<R>("resource");
@@ -303,7 +303,7 @@ void tst_WinHttpDown::serverWordsAndStalls_data()
 
 // What went wrong is said in our words, with the server's own only quoted; a time-out is never a
 // cancellation, and a download cut off as too slow resumes.
-void tst_WinHttpDown::serverWordsAndStalls()
+void tst_ResumableDownload::serverWordsAndStalls()
 {
     QFETCH(MiniHttpServer::Resource, resource);
     QFETCH(std::chrono::milliseconds, lowSpeedPeriod);
@@ -344,7 +344,7 @@ void tst_WinHttpDown::serverWordsAndStalls()
     QCOMPARE(TestFiles::read(download.path(QStringLiteral("setup.bin"))), body);
 }
 
-void tst_WinHttpDown::failedDigestLeavesNothing()
+void tst_ResumableDownload::failedDigestLeavesNothing()
 {
     QByteArray changed = body;
     changed[3000] = char(changed[3000] ^ 1);
@@ -375,14 +375,14 @@ void tst_WinHttpDown::failedDigestLeavesNothing()
     QCOMPARE(download.control.digest(), digest);
 }
 
-void tst_WinHttpDown::resumeHashesWhatIsOnDisk_data()
+void tst_ResumableDownload::resumeHashesWhatIsOnDisk_data()
 {
     QTest::addColumn<bool>("changedOnDisk");
     QTest::newRow("the part on disk is the file's start") << false;
     QTest::newRow("the part on disk was changed while paused") << true;
 }
 
-void tst_WinHttpDown::resumeHashesWhatIsOnDisk()
+void tst_ResumableDownload::resumeHashesWhatIsOnDisk()
 {
     QFETCH(bool, changedOnDisk);
     MiniHttpServer server;
@@ -418,7 +418,7 @@ void tst_WinHttpDown::resumeHashesWhatIsOnDisk()
     }
 }
 
-void tst_WinHttpDown::invalidAddressFailsAtOnce()
+void tst_ResumableDownload::invalidAddressFailsAtOnce()
 {
     Download download;
     download.control.setUrl(QStringLiteral("http://"));
@@ -428,15 +428,15 @@ void tst_WinHttpDown::invalidAddressFailsAtOnce()
     QVERIFY(download.files().isEmpty());
 }
 
-void tst_WinHttpDown::pauseThenResumeAsksForTheTail()
+void tst_ResumableDownload::pauseThenResumeAsksForTheTail()
 {
     MiniHttpServer server;
     server.serve(QStringLiteral("/setup.bin"), { .body = body, .trickleBytes = 1000 });
     Download download;
     download.control.setUrl(server.url(QStringLiteral("/setup.bin")).toString());
     // Paused while data flows, from inside the progress notification.
-    connect(&download.control, &WinHttpDown::HttpState, &download.control, &WinHttpDown::GetPause,
-        Qt::SingleShotConnection);
+    connect(&download.control, &ResumableDownload::HttpState, &download.control,
+        &ResumableDownload::GetPause, Qt::SingleShotConnection);
 
     download.control.GetStart();
     QVERIFY(download.ended());
@@ -461,15 +461,15 @@ void tst_WinHttpDown::pauseThenResumeAsksForTheTail()
     QCOMPARE(download.progress.first().at(0).toString(), FormatByteSize(body.size()));
 }
 
-void tst_WinHttpDown::stopThenStartBeginsAnew()
+void tst_ResumableDownload::stopThenStartBeginsAnew()
 {
     MiniHttpServer server;
     server.serve(QStringLiteral("/setup.bin"), { .body = body, .trickleBytes = 1000 });
     Download download;
     download.control.setUrl(server.url(QStringLiteral("/setup.bin")).toString());
     for (int stop = 0; stop < 2; ++stop) {
-        connect(&download.control, &WinHttpDown::HttpState, &download.control,
-            &WinHttpDown::GetStop, Qt::SingleShotConnection);
+        connect(&download.control, &ResumableDownload::HttpState, &download.control,
+            &ResumableDownload::GetStop, Qt::SingleShotConnection);
         download.states.clear();
         download.control.GetStart();
         QVERIFY(download.ended());
@@ -488,7 +488,7 @@ void tst_WinHttpDown::stopThenStartBeginsAnew()
     QCOMPARE(TestFiles::read(download.path(QStringLiteral("setup.bin"))), body);
 }
 
-void tst_WinHttpDown::changedFileStartsAnew_data()
+void tst_ResumableDownload::changedFileStartsAnew_data()
 {
     using R = MiniHttpServer::Resource;
     QTest::addColumn<R>("resource");
@@ -501,7 +501,7 @@ void tst_WinHttpDown::changedFileStartsAnew_data()
         << R{ .body = body, .rangeFrom = 0 } << body.left(1000) << QByteArray("bytes=1000-");
 }
 
-void tst_WinHttpDown::changedFileStartsAnew()
+void tst_ResumableDownload::changedFileStartsAnew()
 {
     QFETCH(MiniHttpServer::Resource, resource);
     QFETCH(QByteArray, onDisk);
@@ -524,7 +524,7 @@ void tst_WinHttpDown::changedFileStartsAnew()
     QCOMPARE(TestFiles::read(download.path(QStringLiteral("setup.bin"))), body);
 }
 
-void tst_WinHttpDown::lostConnectionResumes()
+void tst_ResumableDownload::lostConnectionResumes()
 {
     MiniHttpServer server;
     server.serve(QStringLiteral("/setup.bin"), { .body = body, .cutAfter = 2500 });
@@ -543,7 +543,7 @@ void tst_WinHttpDown::lostConnectionResumes()
     QCOMPARE(TestFiles::read(download.path(QStringLiteral("setup.bin"))), body);
 }
 
-void tst_WinHttpDown::failedWriteEndsTheTransfer()
+void tst_ResumableDownload::failedWriteEndsTheTransfer()
 {
     MiniHttpServer server;
     server.serve(QStringLiteral("/setup.bin"), { .body = body });
@@ -569,7 +569,7 @@ void tst_WinHttpDown::failedWriteEndsTheTransfer()
     QCOMPARE(QFileInfo(download.path(QStringLiteral("setup.bin.dl"))).size(), 0);
 }
 
-void tst_WinHttpDown::unwritableRecordIsAPathError()
+void tst_ResumableDownload::unwritableRecordIsAPathError()
 {
     // The record holds the address, here longer than any file may grow.
     const QString longPath = u'/' + QString(1500, u'a') + QStringLiteral(".bin");
@@ -592,7 +592,7 @@ void tst_WinHttpDown::unwritableRecordIsAPathError()
         qPrintable(download.control.failure()));
 }
 
-void tst_WinHttpDown::ignoredRangeStartsTheDataFileAnew()
+void tst_ResumableDownload::ignoredRangeStartsTheDataFileAnew()
 {
     MiniHttpServer server;
     server.serve(QStringLiteral("/setup.bin"), { .body = body, .ignoreRange = true });
@@ -609,7 +609,7 @@ void tst_WinHttpDown::ignoredRangeStartsTheDataFileAnew()
     QCOMPARE(TestFiles::read(download.path(QStringLiteral("setup.bin"))), body);
 }
 
-void tst_WinHttpDown::completeDataFileFinishesOn416()
+void tst_ResumableDownload::completeDataFileFinishesOn416()
 {
     MiniHttpServer server;
     server.serve(QStringLiteral("/setup.bin"), { .body = body });
@@ -627,7 +627,7 @@ void tst_WinHttpDown::completeDataFileFinishesOn416()
     QCOMPARE(TestFiles::read(download.path(QStringLiteral("setup.bin"))), body);
 }
 
-void tst_WinHttpDown::resumeRecordMustMatch_data()
+void tst_ResumableDownload::resumeRecordMustMatch_data()
 {
     QTest::addColumn<QString>("record");
     QTest::addColumn<bool>("resumes");
@@ -637,7 +637,7 @@ void tst_WinHttpDown::resumeRecordMustMatch_data()
     QTest::newRow("other address") << "http://elsewhere/setup.bin" << false;
 }
 
-void tst_WinHttpDown::resumeRecordMustMatch()
+void tst_ResumableDownload::resumeRecordMustMatch()
 {
     QFETCH(QString, record);
     QFETCH(bool, resumes);
@@ -668,7 +668,7 @@ void tst_WinHttpDown::resumeRecordMustMatch()
     }
 }
 
-void tst_WinHttpDown::takenTargetGetsNumberedName()
+void tst_ResumableDownload::takenTargetGetsNumberedName()
 {
     MiniHttpServer server;
     server.serve(QStringLiteral("/setup.bin"), { .body = body });
@@ -685,7 +685,7 @@ void tst_WinHttpDown::takenTargetGetsNumberedName()
     QCOMPARE(TestFiles::read(download.path(QStringLiteral("setup.bin"))), QByteArray("old"));
 }
 
-void tst_WinHttpDown::plantedWorkFiles_data()
+void tst_ResumableDownload::plantedWorkFiles_data()
 {
     // What stands in the place of each work file before the start: "" nothing, "url" a record
     // of this download's address, "part" a regular data file of 1000 bytes, "link" a link to
@@ -720,7 +720,7 @@ void tst_WinHttpDown::plantedWorkFiles_data()
                                                                 << "url";
 }
 
-void tst_WinHttpDown::plantedWorkFiles()
+void tst_ResumableDownload::plantedWorkFiles()
 {
     QFETCH(QString, data);
     QFETCH(QString, record);
@@ -784,7 +784,7 @@ void tst_WinHttpDown::plantedWorkFiles()
     QVERIFY(!QFileInfo::exists(missing));
 }
 
-void tst_WinHttpDown::pathErrors_data()
+void tst_ResumableDownload::pathErrors_data()
 {
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QStringList>("files");
@@ -797,7 +797,7 @@ void tst_WinHttpDown::pathErrors_data()
         << QString(250, u'a') << QStringList() << "File name too long";
 }
 
-void tst_WinHttpDown::pathErrors()
+void tst_ResumableDownload::pathErrors()
 {
     QFETCH(QString, fileName);
     QFETCH(QStringList, files);
@@ -817,7 +817,7 @@ void tst_WinHttpDown::pathErrors()
     QVERIFY2(download.control.failure().contains(reason), qPrintable(download.control.failure()));
 }
 
-void tst_WinHttpDown::idleAndRunningCallsAreIgnored()
+void tst_ResumableDownload::idleAndRunningCallsAreIgnored()
 {
     MiniHttpServer server;
     server.serve(QStringLiteral("/setup.bin"), { .body = body, .stall = true });
@@ -838,17 +838,17 @@ void tst_WinHttpDown::idleAndRunningCallsAreIgnored()
     QCOMPARE(download.codes(), (QList<int>{ 1, 6 }));
 }
 
-void tst_WinHttpDown::destroyedMidTransferKeepsWorkFiles()
+void tst_ResumableDownload::destroyedMidTransferKeepsWorkFiles()
 {
     MiniHttpServer server;
     server.serve(QStringLiteral("/setup.bin"), { .body = body, .trickleBytes = 1000 });
     QTemporaryDir folder;
     const QString target = folder.filePath(QStringLiteral("setup.bin"));
     {
-        WinHttpDown control;
+        ResumableDownload control;
         control.setFileName(target);
         control.setUrl(server.url(QStringLiteral("/setup.bin")).toString());
-        QSignalSpy progress(&control, &WinHttpDown::HttpState);
+        QSignalSpy progress(&control, &ResumableDownload::HttpState);
         control.GetStart();
         QVERIFY(progress.wait(5000));
     }
@@ -857,7 +857,7 @@ void tst_WinHttpDown::destroyedMidTransferKeepsWorkFiles()
     QVERIFY(!QFile::exists(target));
 }
 
-void tst_WinHttpDown::offsetsBeyondFourGigabytes()
+void tst_ResumableDownload::offsetsBeyondFourGigabytes()
 {
     const qint64 had = 5LL * 1024 * 1024 * 1024;
     const QByteArray tail = "tail";
@@ -889,7 +889,7 @@ void tst_WinHttpDown::offsetsBeyondFourGigabytes()
     QCOMPARE(download.progress.last().at(3).toString(), QStringLiteral("5.00 GB"));
 }
 
-void tst_WinHttpDown::withHttpPrefix_data()
+void tst_ResumableDownload::withHttpPrefix_data()
 {
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("expected");
@@ -909,14 +909,14 @@ void tst_WinHttpDown::withHttpPrefix_data()
                                   << "http://ftp://a/b";
 }
 
-void tst_WinHttpDown::withHttpPrefix()
+void tst_ResumableDownload::withHttpPrefix()
 {
     QFETCH(QString, address);
     QFETCH(QString, expected);
-    QCOMPARE(WinHttpDown::WithHttpPrefix(address), expected);
+    QCOMPARE(ResumableDownload::WithHttpPrefix(address), expected);
 }
 
-void tst_WinHttpDown::formatByteSize_data()
+void tst_ResumableDownload::formatByteSize_data()
 {
     QTest::addColumn<qint64>("count");
     QTest::addColumn<QString>("expected");
@@ -932,12 +932,12 @@ void tst_WinHttpDown::formatByteSize_data()
     QTest::newRow("negative") << qint64(-1) << "";
 }
 
-void tst_WinHttpDown::formatByteSize()
+void tst_ResumableDownload::formatByteSize()
 {
     QFETCH(qint64, count);
     QFETCH(QString, expected);
     QCOMPARE(FormatByteSize(count), expected);
 }
 
-QTEST_GUILESS_MAIN(tst_WinHttpDown)
-#include "tst_winhttpdown.moc"
+QTEST_GUILESS_MAIN(tst_ResumableDownload)
+#include "tst_resumabledownload.moc"

@@ -5,4 +5,4 @@
 // The last part of a file path or web address: what follows its last "\" (or, where there is
 // none, its last "/"), with or without its last extension. Empty when there is no separator or
 // that part has no ".". A query part stays in the name.
-QString GetFileNameInPath(const QString &sPath, bool fNoExtension);
+QString fileNameInPath(const QString &sPath, bool fNoExtension);

@@ -16,7 +16,7 @@ class QTimer;
 // The about window: program name and version, one check of the maker's version file shortly
 // after it is created, the button that starts the updater and the two links to the maker's
 // pages. It is destroyed when closed; the next opening creates it and checks again.
-class aboutt final : public QWidget
+class AboutWindow final : public QWidget
 {
     Q_OBJECT
 
@@ -41,7 +41,7 @@ public:
     // Shows the about window. One that is open is only raised: no second window and no second
     // check. Otherwise a new window is created with the given dependencies, as a window of its
     // own that parent (which may be null) owns.
-    static aboutt *open(
+    static AboutWindow *open(
         QWidget *parent = nullptr, Dependencies dependencies = Dependencies::real());
 
 protected:
@@ -51,7 +51,7 @@ protected:
 private:
     enum class CheckResult { Latest, NewVersion, Failed };
 
-    aboutt(QWidget *parent, Dependencies dependencies);
+    AboutWindow(QWidget *parent, Dependencies dependencies);
 
     void addControls();
     void check();

@@ -18,7 +18,7 @@ class SettingsStore;
 // The settings dialog. Its controls are the live settings record, so an edit acts at once;
 // "OK" stores the record and the floating window's place, "Cancel" reloads both from set.ini.
 // It is made hidden at its first use and from then on only shown and hidden, never destroyed.
-class setFrm final : public QWidget
+class SettingsDialog final : public QWidget
 {
     Q_OBJECT
 
@@ -37,7 +37,7 @@ public:
 
     // Shows the record as it stands; the floating window is the one whose place "OK" stores and
     // "Cancel" restores.
-    setFrm(SettingsRecord &record, SettingsStore &store, QWidget *floatingWindow,
+    SettingsDialog(SettingsRecord &record, SettingsStore &store, QWidget *floatingWindow,
         Dependencies dependencies = Dependencies::real());
 
     // The text of the "?" box: the two ways of saving text.

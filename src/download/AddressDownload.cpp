@@ -1,4 +1,4 @@
-#include "download/CFileDownload.h"
+#include "download/AddressDownload.h"
 
 #include "download/BodyTransfer.h"
 #include "shared/NumberedName.h"
@@ -8,14 +8,14 @@
 
 #include <optional>
 
-CFileDownload::CFileDownload(const TransferLimits &limits, QObject *parent)
+AddressDownload::AddressDownload(const TransferLimits &limits, QObject *parent)
     : QObject(parent), m_limits(limits)
 { }
 
 // the transfer goes with it unheard
-CFileDownload::~CFileDownload() = default;
+AddressDownload::~AddressDownload() = default;
 
-bool CFileDownload::start(const QString &sSrc, const QString &sDest)
+bool AddressDownload::start(const QString &sSrc, const QString &sDest)
 {
     if (fBusy())
         return false;
@@ -29,8 +29,8 @@ bool CFileDownload::start(const QString &sSrc, const QString &sDest)
         return false;
 
     auto transfer = std::make_unique<BodyTransfer>(m_limits);
-    connect(transfer.get(), &BodyTransfer::progressed, this, &CFileDownload::reportProgress);
-    connect(transfer.get(), &BodyTransfer::finished, this, &CFileDownload::onTransferFinished);
+    connect(transfer.get(), &BodyTransfer::progressed, this, &AddressDownload::reportProgress);
+    connect(transfer.get(), &BodyTransfer::finished, this, &AddressDownload::onTransferFinished);
     if (!transfer->start(sSrc, folder))
         return false;
     const NameParts parts = splitExtension(fileName);
@@ -42,12 +42,12 @@ bool CFileDownload::start(const QString &sSrc, const QString &sDest)
     return true;
 }
 
-bool CFileDownload::StartDownloading(const QString &sSrc, const QString &sDest)
+bool AddressDownload::StartDownloading(const QString &sSrc, const QString &sDest)
 {
     std::optional<bool> outcome;
     QEventLoop loop;
     const QMetaObject::Connection heard
-        = connect(this, &CFileDownload::finished, &loop, [&](bool ok) {
+        = connect(this, &AddressDownload::finished, &loop, [&](bool ok) {
               outcome = ok;
               loop.quit();
           });
@@ -63,13 +63,13 @@ bool CFileDownload::StartDownloading(const QString &sSrc, const QString &sDest)
     return outcome.value_or(false);
 }
 
-void CFileDownload::AbortDownloading()
+void AddressDownload::AbortDownloading()
 {
     if (m_transfer)
         m_transfer->abort();
 }
 
-void CFileDownload::onTransferFinished(bool received)
+void AddressDownload::onTransferFinished(bool received)
 {
     // the transfer is still in its own signal
     BodyTransfer *transfer = m_transfer.release();
@@ -83,7 +83,7 @@ void CFileDownload::onTransferFinished(bool received)
     emit finished(path.has_value(), path.value_or(QString()));
 }
 
-void CFileDownload::reportProgress(qint64 received, qint64 total)
+void AddressDownload::reportProgress(qint64 received, qint64 total)
 {
     const qint64 elapsed = std::max<qint64>(m_clock.elapsed(), 1);
     emit OnProgress(received, total, received * 1000 / elapsed / 1024);

@@ -3,10 +3,10 @@
 #include "shared/BuildInfo.h"
 #include "updater/ByteSize.h"
 #include "updater/FileSignature.h"
-#include "updater/Form1.h"
 #include "updater/ProgressBar.h"
 #include "updater/ReleaseSignature.h"
-#include "updater/WinHttpDown.h"
+#include "updater/ResumableDownload.h"
+#include "updater/UpdaterWindow.h"
 
 #include <QDir>
 #include <QLabel>
@@ -56,12 +56,12 @@ struct Updater
     QTemporaryDir folder;
     MiniHttpServer server;
     QStringList started;
-    Form1 *window = nullptr;
+    UpdaterWindow *window = nullptr;
 
     explicit Updater(const QByteArray &config, const QByteArray &publicKey = makerPublicKey())
     {
         serveConfig(config);
-        window = new Form1({ server.url(configPath), 3s, folder.path(), publicKey,
+        window = new UpdaterWindow({ server.url(configPath), 3s, folder.path(), publicKey,
             QStringLiteral("1.0"), [this](const QString &program) {
                 started.append(program);
                 return true;
@@ -100,7 +100,7 @@ QByteArray config(const QString &address, const QByteArray &rest)
 
 } // namespace
 
-class tst_Form1 final : public QObject
+class tst_UpdaterWindow final : public QObject
 {
     Q_OBJECT
 
@@ -131,7 +131,7 @@ private slots:
     void buildSettingReachesTheWindow();
 };
 
-void tst_Form1::configurationFillsTheWindow()
+void tst_UpdaterWindow::configurationFillsTheWindow()
 {
     Updater updater(config(QStringLiteral("http://example.invalid/setup.sh"),
         "setup.sh|V 1.1|165 bytes|New version|older signature field\r\n"));
@@ -151,7 +151,7 @@ void tst_Form1::configurationFillsTheWindow()
     QCOMPARE(updater.window->size(), QSize(380, 102));
 }
 
-void tst_Form1::configurationEdgeCases_data()
+void tst_UpdaterWindow::configurationEdgeCases_data()
 {
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("body");
@@ -182,7 +182,7 @@ void tst_Form1::configurationEdgeCases_data()
         << "";
 }
 
-void tst_Form1::configurationEdgeCases()
+void tst_UpdaterWindow::configurationEdgeCases()
 {
     QFETCH(int, status);
     QFETCH(QByteArray, body);
@@ -198,7 +198,7 @@ void tst_Form1::configurationEdgeCases()
     QCOMPARE(updater.window->savePath(), updater.folder.path() + u'/' + savedAs);
 }
 
-void tst_Form1::configurationEncodings_data()
+void tst_UpdaterWindow::configurationEncodings_data()
 {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("name");
@@ -211,7 +211,7 @@ void tst_Form1::configurationEncodings_data()
                              << "标题";
 }
 
-void tst_Form1::configurationEncodings()
+void tst_UpdaterWindow::configurationEncodings()
 {
     QFETCH(QByteArray, body);
     QFETCH(QString, name);
@@ -224,7 +224,7 @@ void tst_Form1::configurationEncodings()
     QCOMPARE(updater.text("v"), QStringLiteral("正文"));
 }
 
-void tst_Form1::configurationTooLargeIsRefused()
+void tst_UpdaterWindow::configurationTooLargeIsRefused()
 {
     // Endless, so that only the size rule ends it before the time-out.
     Updater updater("");
@@ -236,7 +236,7 @@ void tst_Form1::configurationTooLargeIsRefused()
     QVERIFY(updater.window->fileName().isEmpty());
 }
 
-void tst_Form1::siteTextsArePlainText_data()
+void tst_UpdaterWindow::siteTextsArePlainText_data()
 {
     QTest::addColumn<QByteArray>("markup");
     QTest::newRow("heading") << QByteArray("<h1>big</h1>");
@@ -246,7 +246,7 @@ void tst_Form1::siteTextsArePlainText_data()
     QTest::newRow("3000 nested tables") << QByteArray("<table><tr><td>").repeated(3000);
 }
 
-void tst_Form1::siteTextsArePlainText()
+void tst_UpdaterWindow::siteTextsArePlainText()
 {
     QFETCH(QByteArray, markup);
     Updater updater("u|a.sh|<b>t</b>|<i>s</i>|" + markup);
@@ -260,7 +260,7 @@ void tst_Form1::siteTextsArePlainText()
     QVERIFY(!updater.window->grab().isNull());
 }
 
-void tst_Form1::updateBeforeTheConfigurationOnlySetsThePath()
+void tst_UpdaterWindow::updateBeforeTheConfigurationOnlySetsThePath()
 {
     Updater updater(config(QStringLiteral("http://127.0.0.1:1/x"), "setup.sh|t|s|v"));
     updater.click("Command1");
@@ -270,7 +270,7 @@ void tst_Form1::updateBeforeTheConfigurationOnlySetsThePath()
         [&] { return updater.window->savePath().endsWith(QLatin1String("setup.sh")); }, 5000));
 }
 
-void tst_Form1::unsafeNamesDownloadNothing_data()
+void tst_UpdaterWindow::unsafeNamesDownloadNothing_data()
 {
     QTest::addColumn<QByteArray>("name");
     QTest::newRow("dot dot") << QByteArray("..");
@@ -281,7 +281,7 @@ void tst_Form1::unsafeNamesDownloadNothing_data()
     QTest::newRow("empty") << QByteArray();
 }
 
-void tst_Form1::unsafeNamesDownloadNothing()
+void tst_UpdaterWindow::unsafeNamesDownloadNothing()
 {
     QFETCH(QByteArray, name);
     Updater updater("");
@@ -295,7 +295,7 @@ void tst_Form1::unsafeNamesDownloadNothing()
     QVERIFY(!updater.window->download()->isRunning());
 }
 
-void tst_Form1::attacks_data()
+void tst_UpdaterWindow::attacks_data()
 {
     using R = MiniHttpServer::Resource;
     // What the network serves: the download, and what it does to the signed configuration.
@@ -369,7 +369,7 @@ void tst_Form1::attacks_data()
         << "The server answered 503 \u201CMoved: the signed file";
 }
 
-void tst_Form1::attacks()
+void tst_UpdaterWindow::attacks()
 {
     QFETCH(MiniHttpServer::Resource, download);
     QFETCH(QString, tamper);
@@ -417,7 +417,7 @@ void tst_Form1::attacks()
         QVERIFY2(file.size() <= payload.size(), qPrintable(file.fileName()));
 }
 
-void tst_Form1::takenNameStartsTheFileThatWasMade()
+void tst_UpdaterWindow::takenNameStartsTheFileThatWasMade()
 {
     Updater updater("");
     updater.server.serve(QStringLiteral("/setup.sh"), { .body = payload });
@@ -430,7 +430,7 @@ void tst_Form1::takenNameStartsTheFileThatWasMade()
     QCOMPARE(TestFiles::read(updater.started.first()), payload);
 }
 
-void tst_Form1::pauseAndResumeFromTheButtons()
+void tst_UpdaterWindow::pauseAndResumeFromTheButtons()
 {
     Updater updater("");
     updater.server.serve(QStringLiteral("/setup.sh"),
@@ -458,7 +458,7 @@ void tst_Form1::pauseAndResumeFromTheButtons()
     QCOMPARE(bar->value(), 100.0);
 }
 
-void tst_Form1::stopShowsItsText()
+void tst_UpdaterWindow::stopShowsItsText()
 {
     Updater updater("");
     updater.server.serve(QStringLiteral("/setup.sh"),
@@ -474,7 +474,7 @@ void tst_Form1::stopShowsItsText()
     QVERIFY(updater.window->isVisible());
 }
 
-void tst_Form1::failuresAreShown_data()
+void tst_UpdaterWindow::failuresAreShown_data()
 {
     using R = MiniHttpServer::Resource;
     QTest::addColumn<R>("resource");
@@ -492,7 +492,7 @@ void tst_Form1::failuresAreShown_data()
         << R{ .body = payload } << "folder" << QStringList{ "保存路径出错", "cannot be written" };
 }
 
-void tst_Form1::failuresAreShown()
+void tst_UpdaterWindow::failuresAreShown()
 {
     QFETCH(MiniHttpServer::Resource, resource);
     QFETCH(QString, fault);
@@ -512,7 +512,7 @@ void tst_Form1::failuresAreShown()
     QVERIFY(updater.window->isVisible());
 }
 
-void tst_Form1::slowTransferShowsStateAndSpeed()
+void tst_UpdaterWindow::slowTransferShowsStateAndSpeed()
 {
     Updater updater("");
     updater.server.serve(QStringLiteral("/setup.sh"),
@@ -528,7 +528,7 @@ void tst_Form1::slowTransferShowsStateAndSpeed()
     QVERIFY2(updater.text("v").contains(QStringLiteral("暂停下载")), qPrintable(updater.text("v")));
 }
 
-void tst_Form1::exitPictureCloses_data()
+void tst_UpdaterWindow::exitPictureCloses_data()
 {
     QTest::addColumn<bool>("escape");
 
@@ -536,7 +536,7 @@ void tst_Form1::exitPictureCloses_data()
     QTest::newRow("Escape") << true;
 }
 
-void tst_Form1::exitPictureCloses()
+void tst_UpdaterWindow::exitPictureCloses()
 {
     QFETCH(bool, escape);
 
@@ -550,7 +550,7 @@ void tst_Form1::exitPictureCloses()
     QVERIFY(!updater.window->isVisible());
 }
 
-void tst_Form1::stateTexts_data()
+void tst_UpdaterWindow::stateTexts_data()
 {
     QTest::addColumn<int>("state");
     QTest::addColumn<QString>("text");
@@ -567,17 +567,17 @@ void tst_Form1::stateTexts_data()
     QTest::newRow("other") << 11 << "";
 }
 
-void tst_Form1::stateTexts()
+void tst_UpdaterWindow::stateTexts()
 {
     QFETCH(int, state);
     QFETCH(QString, text);
-    QCOMPARE(Form1::stateTextFor(state), text);
+    QCOMPARE(UpdaterWindow::stateTextFor(state), text);
 }
 
-void tst_Form1::buildSettingReachesTheWindow()
+void tst_UpdaterWindow::buildSettingReachesTheWindow()
 {
-    QCOMPARE(Form1::Dependencies::real().publicKey, QByteArray(BuildInfo::publicKey));
+    QCOMPARE(UpdaterWindow::Dependencies::real().publicKey, QByteArray(BuildInfo::publicKey));
 }
 
-QTEST_MAIN(tst_Form1)
-#include "tst_form1.moc"
+QTEST_MAIN(tst_UpdaterWindow)
+#include "tst_updaterwindow.moc"

@@ -17,17 +17,17 @@ class PictureView;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class setFrm;
+class SettingsDialog;
 
 // The floating window: a small square without frame or task-bar entry that stays above all
 // other windows, takes drops on its drop picture and opens its menu from its handle.
-class MainFRm final : public QWidget
+class FloatingWindow final : public QWidget
 {
     Q_OBJECT
 
 public:
-    MainFRm(const QString &iniFile, const SettingsStore::BuiltInFolders &builtInFolders);
-    ~MainFRm() override;
+    FloatingWindow(const QString &iniFile, const SettingsStore::BuiltInFolders &builtInFolders);
+    ~FloatingWindow() override;
 
     SettingsRecord &settings() { return m_settings; }
     ContextMenu *menu() const { return m_menu; }
@@ -36,7 +36,7 @@ public:
     // Made at its first use: the first paint shows only the drop picture.
     PictureView *pictureView();
     // Made at its first use: the live settings record does not need it.
-    setFrm &settingsDialog();
+    SettingsDialog &settingsDialog();
     const FeedbackPicture &feedback() const { return m_feedback; }
     int opacity() const { return m_opacity; }
     CapturePipeline &capturePipeline() { return m_capture; }
@@ -81,7 +81,7 @@ private:
 
     SettingsRecord m_settings;
     SettingsStore m_store;
-    std::unique_ptr<setFrm> m_setFrm;
+    std::unique_ptr<SettingsDialog> m_setFrm;
     FeedbackPicture m_feedback;
     CapturePipeline m_capture;
     QTimer m_timer2;

@@ -1,4 +1,4 @@
-#include "capture/NewNow.h"
+#include "capture/CaptureTimeName.h"
 
 #include "capture/CaptureClock.h"
 #include "shared/CheckFileName.h"
@@ -46,7 +46,7 @@ QString withoutZone(const QString &format)
 
 } // namespace
 
-QString NewNow(const QDateTime &now, const QLocale &locale)
+QString captureTimeName(const QDateTime &now, const QLocale &locale)
 {
     QString name = locale.toString(now.date(), QLocale::ShortFormat);
     const QTime time = now.time();
@@ -56,13 +56,13 @@ QString NewNow(const QDateTime &now, const QLocale &locale)
     return name.replace(u':', u'-');
 }
 
-QString NewNow(const CaptureClock &clock)
+QString captureTimeName(const CaptureClock &clock)
 {
-    return NewNow(clock.now(), clock.locale());
+    return captureTimeName(clock.now(), clock.locale());
 }
 
 QString usableName(const QString &name, const CaptureClock &clock)
 {
     const QString usable = CheckFileName(name);
-    return usable.isEmpty() ? CheckFileName(NewNow(clock)) : usable;
+    return usable.isEmpty() ? CheckFileName(captureTimeName(clock)) : usable;
 }

@@ -1,6 +1,6 @@
 #include "MiniHttpServer.h"
 #include "TestFiles.h"
-#include "download/CFileDownload.h"
+#include "download/AddressDownload.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -30,7 +30,7 @@ QByteArray pictureBytes(qsizetype size)
 
 // One web address into one file against a server on 127.0.0.1: the whole body lands under the
 // target name or a free one beside it, and every failure leaves the folder as it was.
-class tst_CFileDownload final : public QObject
+class tst_AddressDownload final : public QObject
 {
     Q_OBJECT
 
@@ -66,20 +66,20 @@ private:
     std::unique_ptr<MiniHttpServer> m_server;
 };
 
-void tst_CFileDownload::init()
+void tst_AddressDownload::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_server = std::make_unique<MiniHttpServer>();
 }
 
-QStringList tst_CFileDownload::folderEntries() const
+QStringList tst_AddressDownload::folderEntries() const
 {
     return QDir(m_dir->path())
         .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
-void tst_CFileDownload::downloadsIntoFolder_data()
+void tst_AddressDownload::downloadsIntoFolder_data()
 {
     QTest::addColumn<MiniHttpServer::Resource>("resource");
 
@@ -88,7 +88,7 @@ void tst_CFileDownload::downloadsIntoFolder_data()
     QTest::newRow("in pieces") << MiniHttpServer::Resource{ .trickleBytes = 40000 };
 }
 
-void tst_CFileDownload::downloadsIntoFolder()
+void tst_AddressDownload::downloadsIntoFolder()
 {
     QFETCH(MiniHttpServer::Resource, resource);
     const QByteArray body = pictureBytes(150000);
@@ -98,9 +98,9 @@ void tst_CFileDownload::downloadsIntoFolder()
         m_server->serve(QStringLiteral("/real/cat.png"), { .body = body });
     m_server->serve(QStringLiteral("/img/cat.png"), resource);
 
-    CFileDownload download;
-    QSignalSpy progress(&download, &CFileDownload::OnProgress);
-    QSignalSpy stopped(&download, &CFileDownload::stopped);
+    AddressDownload download;
+    QSignalSpy progress(&download, &AddressDownload::OnProgress);
+    QSignalSpy stopped(&download, &AddressDownload::stopped);
     const QString target = m_dir->filePath(QStringLiteral("cat.png"));
     QVERIFY(download.StartDownloading(
         m_server->url(QStringLiteral("/img/cat.png")).toString(), target));
@@ -115,13 +115,13 @@ void tst_CFileDownload::downloadsIntoFolder()
     QCOMPARE(progress.last().at(1).toLongLong(), body.size());
 }
 
-void tst_CFileDownload::neverReplacesAnExistingFile()
+void tst_AddressDownload::neverReplacesAnExistingFile()
 {
     m_server->serve(QStringLiteral("/cat.png"), { .body = "new" });
     const QString target = m_dir->filePath(QStringLiteral("cat.png"));
     QVERIFY(TestFiles::write(target, "earlier"));
 
-    CFileDownload download;
+    AddressDownload download;
     QVERIFY(
         download.StartDownloading(m_server->url(QStringLiteral("/cat.png")).toString(), target));
     QCOMPARE(download.savedPath(), m_dir->filePath(QStringLiteral("cat(1).png")));
@@ -129,7 +129,7 @@ void tst_CFileDownload::neverReplacesAnExistingFile()
     QCOMPARE(TestFiles::read(download.savedPath()), QByteArray("new"));
 }
 
-void tst_CFileDownload::failsWithoutWritingAnything_data()
+void tst_AddressDownload::failsWithoutWritingAnything_data()
 {
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("target");
@@ -154,7 +154,7 @@ void tst_CFileDownload::failsWithoutWritingAnything_data()
                                        << "cat.png";
 }
 
-void tst_CFileDownload::failsWithoutWritingAnything()
+void tst_AddressDownload::failsWithoutWritingAnything()
 {
     QFETCH(QString, address);
     QFETCH(QString, target);
@@ -173,24 +173,24 @@ void tst_CFileDownload::failsWithoutWritingAnything()
     else if (!address.startsWith(u'/'))
         url = address;
 
-    CFileDownload download;
+    AddressDownload download;
     QVERIFY(!download.StartDownloading(url, m_dir->path() + u'/' + target));
     QCOMPARE(folderEntries(), before);
     QVERIFY(QDir(m_dir->filePath(QStringLiteral("sub"))).isEmpty());
     QVERIFY(!download.fBusy());
 }
 
-void tst_CFileDownload::cancelDuringSlowTransferLeavesNoFile()
+void tst_AddressDownload::cancelDuringSlowTransferLeavesNoFile()
 {
     m_server->serve(
         QStringLiteral("/slow.png"), { .body = pictureBytes(400000), .trickleBytes = 1000 });
-    CFileDownload download;
+    AddressDownload download;
     // the cancel button pressed while the picture is arriving
-    connect(&download, &CFileDownload::OnProgress, &download, [&download](qint64 received) {
+    connect(&download, &AddressDownload::OnProgress, &download, [&download](qint64 received) {
         if (received >= 3000)
             download.AbortDownloading();
     });
-    QSignalSpy stopped(&download, &CFileDownload::stopped);
+    QSignalSpy stopped(&download, &AddressDownload::stopped);
 
     QVERIFY(!download.StartDownloading(m_server->url(QStringLiteral("/slow.png")).toString(),
         m_dir->filePath(QStringLiteral("slow.png"))));
@@ -199,14 +199,14 @@ void tst_CFileDownload::cancelDuringSlowTransferLeavesNoFile()
     QCOMPARE(folderEntries(), QStringList());
 }
 
-void tst_CFileDownload::secondStartWhileOneRunsIsRefused()
+void tst_AddressDownload::secondStartWhileOneRunsIsRefused()
 {
     const QByteArray body = pictureBytes(20000);
     m_server->serve(QStringLiteral("/first.png"), { .body = body, .trickleBytes = 2000 });
     m_server->serve(QStringLiteral("/second.png"), { .body = "second" });
-    CFileDownload download;
+    AddressDownload download;
     std::optional<bool> secondStart;
-    connect(&download, &CFileDownload::OnProgress, &download, [&] {
+    connect(&download, &AddressDownload::OnProgress, &download, [&] {
         if (!secondStart)
             secondStart
                 = download.StartDownloading(m_server->url(QStringLiteral("/second.png")).toString(),
@@ -221,10 +221,10 @@ void tst_CFileDownload::secondStartWhileOneRunsIsRefused()
     QCOMPARE(folderEntries(), QStringList{ "first.png" });
 }
 
-void tst_CFileDownload::silencePastTheTimeOutEndsTheTransfer()
+void tst_AddressDownload::silencePastTheTimeOutEndsTheTransfer()
 {
     m_server->serve(QStringLiteral("/stall.png"), { .stall = true });
-    CFileDownload download(TransferLimits{ .lowSpeedTime = 300ms });
+    AddressDownload download(TransferLimits{ .lowSpeedTime = 300ms });
     QElapsedTimer clock;
     clock.start();
     QVERIFY(!download.StartDownloading(m_server->url(QStringLiteral("/stall.png")).toString(),
@@ -236,12 +236,12 @@ void tst_CFileDownload::silencePastTheTimeOutEndsTheTransfer()
     QVERIFY(!download.fBusy());
 }
 
-void tst_CFileDownload::oneInstanceServesDownloadsOneAfterAnother()
+void tst_AddressDownload::oneInstanceServesDownloadsOneAfterAnother()
 {
     m_server->serve(QStringLiteral("/a.png"), { .body = "first" });
     m_server->serve(QStringLiteral("/b.png"), { .body = "second" });
     m_server->serve(QStringLiteral("/c.png"), { .status = 404 });
-    CFileDownload download;
+    AddressDownload download;
     QVERIFY(download.StartDownloading(m_server->url(QStringLiteral("/a.png")).toString(),
         m_dir->filePath(QStringLiteral("a.png"))));
     QVERIFY(!download.StartDownloading(m_server->url(QStringLiteral("/c.png")).toString(),
@@ -253,17 +253,17 @@ void tst_CFileDownload::oneInstanceServesDownloadsOneAfterAnother()
     QCOMPARE(folderEntries(), (QStringList{ "a.png", "b.png" }));
 }
 
-void tst_CFileDownload::abortWithNothingRunningChangesNothing()
+void tst_AddressDownload::abortWithNothingRunningChangesNothing()
 {
     m_server->serve(QStringLiteral("/a.png"), { .body = "first" });
-    CFileDownload download;
+    AddressDownload download;
     download.AbortDownloading();
     QVERIFY(!download.fBusy());
     QVERIFY(download.StartDownloading(m_server->url(QStringLiteral("/a.png")).toString(),
         m_dir->filePath(QStringLiteral("a.png"))));
 }
 
-void tst_CFileDownload::finishedCarriesTheOutcome_data()
+void tst_AddressDownload::finishedCarriesTheOutcome_data()
 {
     QTest::addColumn<QString>("address");
     QTest::addColumn<bool>("abort");
@@ -277,7 +277,7 @@ void tst_CFileDownload::finishedCarriesTheOutcome_data()
     QTest::newRow("aborted") << "/slow.png" << true << "" << QByteArray();
 }
 
-void tst_CFileDownload::finishedCarriesTheOutcome()
+void tst_AddressDownload::finishedCarriesTheOutcome()
 {
     QFETCH(QString, address);
     QFETCH(bool, abort);
@@ -291,10 +291,10 @@ void tst_CFileDownload::finishedCarriesTheOutcome()
     QVERIFY(TestFiles::write(m_dir->filePath(QStringLiteral("taken.png")), "earlier"));
     const QStringList before = folderEntries();
 
-    CFileDownload download;
-    QSignalSpy finished(&download, &CFileDownload::finished);
+    AddressDownload download;
+    QSignalSpy finished(&download, &AddressDownload::finished);
     if (abort) {
-        connect(&download, &CFileDownload::OnProgress, &download, [&download](qint64 received) {
+        connect(&download, &AddressDownload::OnProgress, &download, [&download](qint64 received) {
             if (received >= 3000)
                 download.AbortDownloading();
         });
@@ -322,11 +322,11 @@ void tst_CFileDownload::finishedCarriesTheOutcome()
     }
 }
 
-void tst_CFileDownload::startRefusedSendsNoFinished()
+void tst_AddressDownload::startRefusedSendsNoFinished()
 {
     m_server->serve(QStringLiteral("/cat.png"), { .body = "cat" });
-    CFileDownload download;
-    QSignalSpy finished(&download, &CFileDownload::finished);
+    AddressDownload download;
+    QSignalSpy finished(&download, &AddressDownload::finished);
     QVERIFY(
         !download.start(QStringLiteral("no address"), m_dir->filePath(QStringLiteral("a.png"))));
     QVERIFY(!download.start(m_server->url(QStringLiteral("/cat.png")).toString(),
@@ -343,11 +343,11 @@ void tst_CFileDownload::startRefusedSendsNoFinished()
     QCOMPARE(folderEntries(), QStringList{ "cat.png" });
 }
 
-void tst_CFileDownload::download(const TransferLimits &limits, qint64 bound, bool saved)
+void tst_AddressDownload::download(const TransferLimits &limits, qint64 bound, bool saved)
 {
-    CFileDownload download(limits);
+    AddressDownload download(limits);
     bool overran = false;
-    connect(&download, &CFileDownload::OnProgress, &download, [&](qint64 received) {
+    connect(&download, &AddressDownload::OnProgress, &download, [&](qint64 received) {
         if (received > bound && !overran) {
             overran = true;
             download.AbortDownloading();
@@ -365,7 +365,7 @@ void tst_CFileDownload::download(const TransferLimits &limits, qint64 bound, boo
         QVERIFY(QFileInfo(target).size() <= limits.maxBytes);
 }
 
-void tst_CFileDownload::bodyPastTheCapIsCut_data()
+void tst_AddressDownload::bodyPastTheCapIsCut_data()
 {
     QTest::addColumn<MiniHttpServer::Resource>("resource");
     QTest::addColumn<bool>("saved");
@@ -392,7 +392,7 @@ void tst_CFileDownload::bodyPastTheCapIsCut_data()
         << MiniHttpServer::Resource{ .body = pictureBytes(cap), .noContentLength = true } << true;
 }
 
-void tst_CFileDownload::bodyPastTheCapIsCut()
+void tst_AddressDownload::bodyPastTheCapIsCut()
 {
     QFETCH(MiniHttpServer::Resource, resource);
     QFETCH(bool, saved);
@@ -400,7 +400,7 @@ void tst_CFileDownload::bodyPastTheCapIsCut()
     download(TransferLimits{ .maxBytes = cap }, 16 * cap, saved);
 }
 
-void tst_CFileDownload::freeSpaceMarginIsKept_data()
+void tst_AddressDownload::freeSpaceMarginIsKept_data()
 {
     QTest::addColumn<MiniHttpServer::Resource>("resource");
     // free space beyond the margin when the download starts
@@ -422,7 +422,7 @@ void tst_CFileDownload::freeSpaceMarginIsKept_data()
         << 64 * mebibyte << false;
 }
 
-void tst_CFileDownload::freeSpaceMarginIsKept()
+void tst_AddressDownload::freeSpaceMarginIsKept()
 {
     QFETCH(MiniHttpServer::Resource, resource);
     QFETCH(qint64, room);
@@ -435,7 +435,7 @@ void tst_CFileDownload::freeSpaceMarginIsKept()
         std::max<qint64>(3 * room, 1 << 20), saved);
 }
 
-void tst_CFileDownload::slowTransferFails_data()
+void tst_AddressDownload::slowTransferFails_data()
 {
     QTest::addColumn<MiniHttpServer::Resource>("resource");
     QTest::addColumn<bool>("saved");
@@ -451,7 +451,7 @@ void tst_CFileDownload::slowTransferFails_data()
     } << true;
 }
 
-void tst_CFileDownload::slowTransferFails()
+void tst_AddressDownload::slowTransferFails()
 {
     QFETCH(MiniHttpServer::Resource, resource);
     QFETCH(bool, saved);
@@ -461,5 +461,5 @@ void tst_CFileDownload::slowTransferFails()
         resource.body.size(), saved);
 }
 
-QTEST_GUILESS_MAIN(tst_CFileDownload)
-#include "tst_cfiledownload.moc"
+QTEST_GUILESS_MAIN(tst_AddressDownload)
+#include "tst_addressdownload.moc"

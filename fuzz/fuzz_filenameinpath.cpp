@@ -1,13 +1,13 @@
 #include "FuzzInput.h"
-#include "download/ModGetFileNameInPath.h"
+#include "download/FileNameInPath.h"
 
 // The name is the text after the path's last separator and holds none; without its extension
 // it is that name up to its last dot.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QString path = FuzzInput(data, size).textUpToZero();
-    const QString name = GetFileNameInPath(path, false);
-    const QString bare = GetFileNameInPath(path, true);
+    const QString name = fileNameInPath(path, false);
+    const QString bare = fileNameInPath(path, true);
 
     if (name.isEmpty()) {
         FUZZ_CHECK(bare.isEmpty());

@@ -1,8 +1,8 @@
-#include "download/down.h"
+#include "download/DownloadWindow.h"
 
-#include "download/CFileDownload.h"
-#include "download/ModAddString.h"
-#include "download/ModGetFileNameInPath.h"
+#include "download/AddressDownload.h"
+#include "download/FileNameInPath.h"
+#include "download/WithSuffix.h"
 #include "settings/SettingsRecord.h"
 #include "shared/MakerSite.h"
 #include "shared/Twips.h"
@@ -21,15 +21,15 @@ constexpr int progressCells = 30;
 
 } // namespace
 
-down::down(QLineEdit &floatingAddress, QLabel &floatingOutcome, const SettingsRecord &settings,
-    QWidget *owner)
+DownloadWindow::DownloadWindow(QLineEdit &floatingAddress, QLabel &floatingOutcome,
+    const SettingsRecord &settings, QWidget *owner)
     : QWidget(owner,
         Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint
             | Qt::MSWindowsFixedSizeDialogHint)
     , m_floatingAddress(floatingAddress)
     , m_floatingOutcome(floatingOutcome)
     , m_settings(settings)
-    , m_oDownload(new CFileDownload({}, this))
+    , m_oDownload(new AddressDownload({}, this))
     , m_addressCaption(
           Twips::addControl<QLabel>(this, "Label1", QStringLiteral("URL:"), { 90, 225, 465, 240 }))
     // every download replaces it with the floating window's address first
@@ -51,12 +51,12 @@ down::down(QLineEdit &floatingAddress, QLabel &floatingOutcome, const SettingsRe
     const qreal dpi = Twips::dotsPerInch(this);
     setFixedSize(Twips::toPixels(9090, dpi), Twips::toPixels(3075, dpi));
 
-    connect(m_downloadButton, &QPushButton::clicked, this, &down::cmdDownload_Click);
-    connect(m_cancelButton, &QPushButton::clicked, this, &down::cmdCancel_Click);
-    connect(m_oDownload, &CFileDownload::OnProgress, this, &down::oDownload_OnProgress);
+    connect(m_downloadButton, &QPushButton::clicked, this, &DownloadWindow::cmdDownload_Click);
+    connect(m_cancelButton, &QPushButton::clicked, this, &DownloadWindow::cmdCancel_Click);
+    connect(m_oDownload, &AddressDownload::OnProgress, this, &DownloadWindow::oDownload_OnProgress);
 }
 
-void down::cmdDownload_Click()
+void DownloadWindow::cmdDownload_Click()
 {
     const bool ok = downloadAddress(m_floatingAddress.text());
     m_floatingOutcome.setText(ok ? QStringLiteral("成功") : QStringLiteral("失败"));
@@ -65,29 +65,29 @@ void down::cmdDownload_Click()
         deleteLater();
 }
 
-bool down::downloadAddress(const QString &address)
+bool DownloadWindow::downloadAddress(const QString &address)
 {
     m_address->setText(address);
     m_downloadButton->setEnabled(false);
-    const QString name = GetFileNameInPath(address, false);
+    const QString name = fileNameInPath(address, false);
 
     ++m_running;
     // blocking, so that the button's handler leaves the outcome in the hidden label before it
     // returns, as the floating window's hidden controls have always been used
     const bool ok = m_oDownload->StartDownloading(
-        address, AddString(m_settings.pictureFolder(), QStringLiteral("/")) + name);
+        address, withSuffix(m_settings.pictureFolder(), QStringLiteral("/")) + name);
     --m_running;
 
     m_downloadButton->setEnabled(true);
     return ok;
 }
 
-void down::cmdCancel_Click()
+void DownloadWindow::cmdCancel_Click()
 {
     m_oDownload->AbortDownloading();
 }
 
-void down::closeEvent(QCloseEvent *event)
+void DownloadWindow::closeEvent(QCloseEvent *event)
 {
     m_closed = true;
     m_oDownload->AbortDownloading();
@@ -96,7 +96,7 @@ void down::closeEvent(QCloseEvent *event)
         deleteLater();
 }
 
-void down::oDownload_OnProgress(qint64 received, qint64 total, qint64 kilobytesPerSecond)
+void DownloadWindow::oDownload_OnProgress(qint64 received, qint64 total, qint64 kilobytesPerSecond)
 {
     // a server that does not tell the size gives nothing to draw
     if (total <= 0)

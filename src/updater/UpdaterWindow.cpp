@@ -1,4 +1,4 @@
-#include "updater/Form1.h"
+#include "updater/UpdaterWindow.h"
 
 #include "shared/BodyFetch.h"
 #include "shared/BuildInfo.h"
@@ -24,7 +24,7 @@
 namespace {
 
 // the background picture is a decoration, and the texts are read once the site's have come
-[[maybe_unused]] const bool accessible = ShownAccessible::use("Form1", QAccessible::Window);
+[[maybe_unused]] const bool accessible = ShownAccessible::use("UpdaterWindow", QAccessible::Window);
 
 // Beside the configuration file, as the maker's kestrup-sign writes it.
 QUrl signatureUrl(const QUrl &configUrl)
@@ -100,7 +100,7 @@ QLabel *labelWithBackground(
 
 } // namespace
 
-Form1::Dependencies Form1::Dependencies::real()
+UpdaterWindow::Dependencies UpdaterWindow::Dependencies::real()
 {
     return { MakerSite::updaterConfig(), BodyFetch::defaultTimeout,
         programOrUserFolder(QStandardPaths::DownloadLocation), QByteArray(BuildInfo::publicKey),
@@ -108,9 +108,9 @@ Form1::Dependencies Form1::Dependencies::real()
         [](const QString &program) { return QProcess::startDetached(program, {}); } };
 }
 
-QString Form1::stateTextFor(WinHttpDown::State state)
+QString UpdaterWindow::stateTextFor(ResumableDownload::State state)
 {
-    using State = WinHttpDown::State;
+    using State = ResumableDownload::State;
     switch (state) {
     case State::SendingRequest:
         return tr("发送请求...");
@@ -136,19 +136,19 @@ QString Form1::stateTextFor(WinHttpDown::State state)
     return {};
 }
 
-QString Form1::stateTextFor(int code)
+QString UpdaterWindow::stateTextFor(int code)
 {
-    const auto state = WinHttpDown::stateForCode(code);
+    const auto state = ResumableDownload::stateForCode(code);
     return state ? stateTextFor(*state) : QString();
 }
 
-Form1::Form1(Dependencies dependencies, QWidget *parent)
+UpdaterWindow::UpdaterWindow(Dependencies dependencies, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
     , m_dependencies(std::move(dependencies))
     , m_launch({ m_dependencies.startProgram })
     , m_configFetch(new BodyFetch(m_dependencies.configUrl, this))
     , m_signatureFetch(new BodyFetch(signatureUrl(m_dependencies.configUrl), this))
-    , m_download(new WinHttpDown(this))
+    , m_download(new ResumableDownload(this))
     , m_background(Twips::addControl<QLabel>(this, "Image1", {}, { 0, 0, 5700, 1500 }))
     , m_mainText(plainLabel(this, "v", { 1320, 120, 4215, 975 }))
     , m_title(
@@ -190,30 +190,30 @@ Form1::Form1(Dependencies dependencies, QWidget *parent)
     m_mainText->installEventFilter(this);
     m_exit->installEventFilter(this);
 
-    connect(m_configFetch, &BodyFetch::fetched, this, &Form1::applyConfiguration);
-    connect(m_configFetch, &BodyFetch::failed, this, &Form1::configurationFailed);
-    connect(m_signatureFetch, &BodyFetch::fetched, this, &Form1::checkOffer);
+    connect(m_configFetch, &BodyFetch::fetched, this, &UpdaterWindow::applyConfiguration);
+    connect(m_configFetch, &BodyFetch::failed, this, &UpdaterWindow::configurationFailed);
+    connect(m_signatureFetch, &BodyFetch::fetched, this, &UpdaterWindow::checkOffer);
     connect(m_signatureFetch, &BodyFetch::failed, this, [this](const QString &reason) {
         refuseOffer(
             tr("Could not fetch the maker's signature of the update: %1. No update is offered.")
                 .arg(reason));
     });
-    connect(m_update, &QPushButton::clicked, this, &Form1::startDownload);
-    connect(m_pause, &QPushButton::clicked, m_download, &WinHttpDown::GetPause);
-    connect(m_stop, &QPushButton::clicked, m_download, &WinHttpDown::GetStop);
-    connect(m_download, &WinHttpDown::HttpState, this, &Form1::onHttpState);
-    connect(m_download, &WinHttpDown::StateChanged, this, &Form1::onStateChanged);
+    connect(m_update, &QPushButton::clicked, this, &UpdaterWindow::startDownload);
+    connect(m_pause, &QPushButton::clicked, m_download, &ResumableDownload::GetPause);
+    connect(m_stop, &QPushButton::clicked, m_download, &ResumableDownload::GetStop);
+    connect(m_download, &ResumableDownload::HttpState, this, &UpdaterWindow::onHttpState);
+    connect(m_download, &ResumableDownload::StateChanged, this, &UpdaterWindow::onStateChanged);
 
     m_configFetch->setTimeout(m_dependencies.timeout);
     m_configFetch->setMaximumSize(UpdateConfig::maximumSize);
     m_signatureFetch->setTimeout(m_dependencies.timeout);
     m_signatureFetch->setMaximumSize(ReleaseSignature::maximumSize);
     m_configTimer->setInterval(500);
-    connect(m_configTimer, &QTimer::timeout, this, &Form1::fetchConfiguration);
+    connect(m_configTimer, &QTimer::timeout, this, &UpdaterWindow::fetchConfiguration);
     m_configTimer->start();
 }
 
-void Form1::placeWindow()
+void UpdaterWindow::placeWindow()
 {
     const qreal dpi = Twips::dotsPerInch(this);
     setFixedSize(Twips::toPixels(5700, dpi), Twips::toPixels(1530, dpi));
@@ -221,7 +221,7 @@ void Form1::placeWindow()
         move(screen->availableGeometry().center() - rect().center());
 }
 
-bool Form1::eventFilter(QObject *watched, QEvent *event)
+bool UpdaterWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_exit) {
         if (event->type() == QEvent::MouseButtonRelease) {
@@ -237,7 +237,7 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-void Form1::keyPressEvent(QKeyEvent *event)
+void UpdaterWindow::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         close();
@@ -246,20 +246,20 @@ void Form1::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
-void Form1::fetchConfiguration()
+void UpdaterWindow::fetchConfiguration()
 {
     // Stopped first: the fetch may take up to its time-out, and one fetch is enough.
     m_configTimer->stop();
     m_configFetch->start();
 }
 
-void Form1::applyConfiguration(const QByteArray &body)
+void UpdaterWindow::applyConfiguration(const QByteArray &body)
 {
     m_configBody = body;
     m_signatureFetch->start();
 }
 
-void Form1::checkOffer(const QByteArray &signatureFile)
+void UpdaterWindow::checkOffer(const QByteArray &signatureFile)
 {
     const auto checked = UpdateOffer::check(
         m_configBody, signatureFile, m_dependencies.publicKey, m_dependencies.version);
@@ -277,19 +277,19 @@ void Form1::checkOffer(const QByteArray &signatureFile)
     configured();
 }
 
-void Form1::refuseOffer(const QString &reason)
+void UpdaterWindow::refuseOffer(const QString &reason)
 {
     m_mainText->setText(reason);
     m_update->setEnabled(false);
     configured();
 }
 
-void Form1::configurationFailed(const QString &reason)
+void UpdaterWindow::configurationFailed(const QString &reason)
 {
     refuseOffer(tr("Could not fetch the update's description: %1.").arg(reason));
 }
 
-void Form1::configured()
+void UpdaterWindow::configured()
 {
     choosePath();
     int opacity = 255;
@@ -297,12 +297,12 @@ void Form1::configured()
     SetTopAlpha(this, true, opacity, clickThrough);
 }
 
-void Form1::choosePath()
+void UpdaterWindow::choosePath()
 {
     m_savePath = m_dependencies.folder + u'/' + m_fileName;
 }
 
-void Form1::startDownload()
+void UpdaterWindow::startDownload()
 {
     if (m_savePath.trimmed().isEmpty()) {
         choosePath();
@@ -318,7 +318,7 @@ void Form1::startDownload()
     m_download->GetStart();
 }
 
-void Form1::onHttpState(
+void UpdaterWindow::onHttpState(
     const QString &totalSize, float percent, const QString &speed, const QString &done)
 {
     m_totalSize = totalSize;
@@ -329,9 +329,9 @@ void Form1::onHttpState(
     showState();
 }
 
-void Form1::onStateChanged(WinHttpDown::State state)
+void UpdaterWindow::onStateChanged(ResumableDownload::State state)
 {
-    using State = WinHttpDown::State;
+    using State = ResumableDownload::State;
     m_stateText = stateTextFor(state);
     switch (state) {
     case State::Finished:
@@ -356,7 +356,7 @@ void Form1::onStateChanged(WinHttpDown::State state)
     showState();
 }
 
-void Form1::startUpdate()
+void UpdaterWindow::startUpdate()
 {
     const UpdateLaunch::Report report
         = m_launch.launch(m_download->finalPath(), m_download->digest(), *m_release);
@@ -377,7 +377,7 @@ void Form1::startUpdate()
 
 // The state in the window's main text, where it is seen, with the amounts once data flows, so
 // that a slow transfer shows that it is alive and how fast it goes.
-void Form1::showState()
+void UpdaterWindow::showState()
 {
     m_mainText->setText(m_done.isEmpty()
             ? m_stateText
@@ -386,7 +386,7 @@ void Form1::showState()
     showProgressTip();
 }
 
-void Form1::showProgressTip()
+void UpdaterWindow::showProgressTip()
 {
     m_progress->setToolTip(
         tr("%1\n%2 of %3, %4 (%5)").arg(m_stateText, m_done, m_totalSize, m_speed, m_percent));

@@ -1,6 +1,6 @@
-#include "download/ModAddString.h"
+#include "download/WithSuffix.h"
 
-QString AddString(const QString &sText, const QString &sSuffix)
+QString withSuffix(const QString &sText, const QString &sSuffix)
 {
     if (sText.endsWith(sSuffix, Qt::CaseInsensitive))
         return sText;

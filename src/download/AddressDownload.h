@@ -17,13 +17,13 @@ class BodyTransfer;
 // failed, refused, cut off, too slow or aborted transfer, or an answer with an HTTP error status,
 // leaves nothing in the target folder, and a complete one is placed without replacing any file
 // there.
-class CFileDownload final : public QObject
+class AddressDownload final : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit CFileDownload(const TransferLimits &limits = {}, QObject *parent = nullptr);
-    ~CFileDownload() override;
+    explicit AddressDownload(const TransferLimits &limits = {}, QObject *parent = nullptr);
+    ~AddressDownload() override;
 
     // Asks for sSrc, to be written into the file sDest, or where that name is taken into the
     // first free sDest(1), sDest(2) and so on. False, with no signal to follow, while another

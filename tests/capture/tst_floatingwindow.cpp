@@ -2,9 +2,9 @@
 #include "capture/ContextMenu.h"
 #include "capture/DragHandle.h"
 #include "capture/DropPicture.h"
-#include "capture/MainFRm.h"
+#include "capture/FloatingWindow.h"
 #include "capture/PictureView.h"
-#include "settings/setFrm.h"
+#include "settings/SettingsDialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -24,7 +24,7 @@
 #include <functional>
 
 // The offscreen platform's screen has 96 dots per inch: 15 twips to a pixel.
-class tst_MainFRm final : public QObject
+class tst_FloatingWindow final : public QObject
 {
     Q_OBJECT
 
@@ -55,11 +55,11 @@ private slots:
     void exitSaysSoAndStaysWhenTheGatheringCannotBeSaved();
 
 private:
-    std::unique_ptr<MainFRm> newWindow();
+    std::unique_ptr<FloatingWindow> newWindow();
     // Answers the next modal message box with the given button, after checking its make-up.
     void answerQuestion(QMessageBox::StandardButton answer);
     // Drops a text on the drop picture in manual save mode, gathering it.
-    static void gatherText(MainFRm &window, const QString &text);
+    static void gatherText(FloatingWindow &window, const QString &text);
     static int setFrmCount();
     QByteArray iniContent() const;
 
@@ -68,7 +68,7 @@ private:
     bool m_questionSeen = false;
 };
 
-void tst_MainFRm::init()
+void tst_FloatingWindow::init()
 {
     // "exit" and the session's end end the application's event loop, which keeps every later
     // event loop (the question's) from running until the application's loop runs again
@@ -80,18 +80,18 @@ void tst_MainFRm::init()
     m_questionSeen = false;
 }
 
-std::unique_ptr<MainFRm> tst_MainFRm::newWindow()
+std::unique_ptr<FloatingWindow> tst_FloatingWindow::newWindow()
 {
-    return std::make_unique<MainFRm>(
+    return std::make_unique<FloatingWindow>(
         m_iniPath, SettingsStore::BuiltInFolders{ m_dir.path(), m_dir.path() });
 }
 
-QByteArray tst_MainFRm::iniContent() const
+QByteArray tst_FloatingWindow::iniContent() const
 {
     return TestFiles::read(m_iniPath);
 }
 
-void tst_MainFRm::answerQuestion(QMessageBox::StandardButton answer)
+void tst_FloatingWindow::answerQuestion(QMessageBox::StandardButton answer)
 {
     QTimer::singleShot(0, this, [this, answer] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
@@ -106,7 +106,7 @@ void tst_MainFRm::answerQuestion(QMessageBox::StandardButton answer)
     });
 }
 
-void tst_MainFRm::startUpState()
+void tst_FloatingWindow::startUpState()
 {
     const auto window = newWindow();
 
@@ -125,7 +125,7 @@ void tst_MainFRm::startUpState()
     QVERIFY(window->isTimer2Active());
 }
 
-void tst_MainFRm::opensAtTheStoredPlace()
+void tst_FloatingWindow::opensAtTheStoredPlace()
 {
     QVERIFY(TestFiles::write(m_iniPath, "[Form]\r\nLeft= 3000\r\nTop= 1500\r\n"));
 
@@ -133,7 +133,7 @@ void tst_MainFRm::opensAtTheStoredPlace()
     QCOMPARE(window->pos(), QPoint(200, 100));
 }
 
-void tst_MainFRm::becomesOpaqueAtTheFirstTickOfTimer2()
+void tst_FloatingWindow::becomesOpaqueAtTheFirstTickOfTimer2()
 {
     const auto window = newWindow();
     window->show();
@@ -143,7 +143,7 @@ void tst_MainFRm::becomesOpaqueAtTheFirstTickOfTimer2()
     QVERIFY(window->isVisible());
 }
 
-void tst_MainFRm::feedbackStaysForThreeTicksFromTheFirstCall()
+void tst_FloatingWindow::feedbackStaysForThreeTicksFromTheFirstCall()
 {
     FeedbackPicture feedback;
     feedback.Accessful();
@@ -166,7 +166,7 @@ void tst_MainFRm::feedbackStaysForThreeTicksFromTheFirstCall()
     QTRY_COMPARE(feedback.shown(), StockPicture::Smiling);
 }
 
-void tst_MainFRm::rightClickOnTheHandleStopsTimer2AndOpensTheMenu()
+void tst_FloatingWindow::rightClickOnTheHandleStopsTimer2AndOpensTheMenu()
 {
     const auto window = newWindow();
     // room for the whole menu below and right of the handle, also on a scaled screen
@@ -186,7 +186,7 @@ void tst_MainFRm::rightClickOnTheHandleStopsTimer2AndOpensTheMenu()
     QCOMPARE(window->opacity(), 250); // left as it was until the settings dialog closes
 }
 
-void tst_MainFRm::dragOnTheHandleMovesTheWindowButNotOnTheDropPicture_data()
+void tst_FloatingWindow::dragOnTheHandleMovesTheWindowButNotOnTheDropPicture_data()
 {
     QTest::addColumn<bool>("onHandle");
     QTest::addColumn<Qt::MouseButton>("button");
@@ -197,7 +197,7 @@ void tst_MainFRm::dragOnTheHandleMovesTheWindowButNotOnTheDropPicture_data()
     QTest::newRow("drop picture") << false << Qt::LeftButton << QPoint(300, 200);
 }
 
-void tst_MainFRm::dragOnTheHandleMovesTheWindowButNotOnTheDropPicture()
+void tst_FloatingWindow::dragOnTheHandleMovesTheWindowButNotOnTheDropPicture()
 {
     QFETCH(bool, onHandle);
     QFETCH(Qt::MouseButton, button);
@@ -215,7 +215,7 @@ void tst_MainFRm::dragOnTheHandleMovesTheWindowButNotOnTheDropPicture()
     QCOMPARE(window->pos(), expected);
 }
 
-void tst_MainFRm::menuItemsInOrder()
+void tst_FloatingWindow::menuItemsInOrder()
 {
     const auto window = newWindow();
     QStringList captions;
@@ -228,7 +228,7 @@ void tst_MainFRm::menuItemsInOrder()
             "exit" }));
 }
 
-void tst_MainFRm::imageShowsThePictureFolderAndTextHidesIt()
+void tst_FloatingWindow::imageShowsThePictureFolderAndTextHidesIt()
 {
     QTemporaryDir pictures;
     QImage(8, 8, QImage::Format_RGB32).save(pictures.filePath(QStringLiteral("00001.jpg")), "BMP");
@@ -258,7 +258,7 @@ void tst_MainFRm::imageShowsThePictureFolderAndTextHidesIt()
     QCOMPARE(window->settings().captureKind(), CaptureKind::Picture);
 }
 
-void tst_MainFRm::handleStaysInFrontInThePictureView()
+void tst_FloatingWindow::handleStaysInFrontInThePictureView()
 {
     const auto window = newWindow();
     window->show();
@@ -267,7 +267,7 @@ void tst_MainFRm::handleStaysInFrontInThePictureView()
     QVERIFY(!window->pictureView()->acceptDrops());
 }
 
-void tst_MainFRm::settingsShowsTheDialogAndClosingItRestartsTimer2()
+void tst_FloatingWindow::settingsShowsTheDialogAndClosingItRestartsTimer2()
 {
     const auto window = newWindow();
     window->show();
@@ -287,7 +287,7 @@ void tst_MainFRm::settingsShowsTheDialogAndClosingItRestartsTimer2()
     QVERIFY(QFile::exists(m_iniPath));
 }
 
-void tst_MainFRm::aboutOpensOneAboutWindow()
+void tst_FloatingWindow::aboutOpensOneAboutWindow()
 {
     const auto window = newWindow();
     window->menu()->about()->trigger();
@@ -300,7 +300,7 @@ void tst_MainFRm::aboutOpensOneAboutWindow()
     QCOMPARE(about, 1);
 }
 
-void tst_MainFRm::exitAnsweredNoStoresNothing()
+void tst_FloatingWindow::exitAnsweredNoStoresNothing()
 {
     const auto window = newWindow();
     answerQuestion(QMessageBox::No);
@@ -309,7 +309,7 @@ void tst_MainFRm::exitAnsweredNoStoresNothing()
     QVERIFY(!QFile::exists(m_iniPath));
 }
 
-void tst_MainFRm::exitAnsweredYesStoresThePlace()
+void tst_FloatingWindow::exitAnsweredYesStoresThePlace()
 {
     const auto window = newWindow();
     window->move(-20, 40);
@@ -319,7 +319,7 @@ void tst_MainFRm::exitAnsweredYesStoresThePlace()
     QVERIFY(iniContent().startsWith("[Form]\r\nTop= 600\r\nLeft=-300\r\n[Settings]\r\n"));
 }
 
-void tst_MainFRm::gatherText(MainFRm &window, const QString &text)
+void tst_FloatingWindow::gatherText(FloatingWindow &window, const QString &text)
 {
     window.settings().setCode(Setting::Save, int(SaveMode::Manual));
     window.settings().setCode(Setting::CapType, int(CaptureKind::Text));
@@ -335,14 +335,14 @@ void tst_MainFRm::gatherText(MainFRm &window, const QString &text)
     QVERIFY(window.menu()->saveText()->isEnabled());
 }
 
-int tst_MainFRm::setFrmCount()
+int tst_FloatingWindow::setFrmCount()
 {
     const QWidgetList windows = QApplication::topLevelWidgets();
     return int(std::count_if(windows.cbegin(), windows.cend(),
-        [](const QWidget *window) { return qobject_cast<const setFrm *>(window); }));
+        [](const QWidget *window) { return qobject_cast<const SettingsDialog *>(window); }));
 }
 
-void tst_MainFRm::settingsDialogIsMadeAtItsFirstUse()
+void tst_FloatingWindow::settingsDialogIsMadeAtItsFirstUse()
 {
     QVERIFY(TestFiles::write(m_iniPath, "[Settings]\r\ncapType=2\r\ntext1=/stored\r\n"));
     const auto window = newWindow();
@@ -360,14 +360,14 @@ void tst_MainFRm::settingsDialogIsMadeAtItsFirstUse()
     QCOMPARE(setFrmCount(), 1);
 }
 
-void tst_MainFRm::windowManagerCloseAsksAsExitDoes_data()
+void tst_FloatingWindow::windowManagerCloseAsksAsExitDoes_data()
 {
     QTest::addColumn<QMessageBox::StandardButton>("answer");
     QTest::newRow("No") << QMessageBox::No;
     QTest::newRow("Yes") << QMessageBox::Yes;
 }
 
-void tst_MainFRm::windowManagerCloseAsksAsExitDoes()
+void tst_FloatingWindow::windowManagerCloseAsksAsExitDoes()
 {
     QFETCH(QMessageBox::StandardButton, answer);
     const auto window = newWindow();
@@ -386,7 +386,7 @@ void tst_MainFRm::windowManagerCloseAsksAsExitDoes()
     QCOMPARE(QFile::exists(m_iniPath), answer == QMessageBox::Yes);
 }
 
-void tst_MainFRm::closeAsTheApplicationQuitsAsksNothing_data()
+void tst_FloatingWindow::closeAsTheApplicationQuitsAsksNothing_data()
 {
     QTest::addColumn<bool>("quitEvent");
     QTest::newRow("the window closed by the application") << false;
@@ -394,7 +394,7 @@ void tst_MainFRm::closeAsTheApplicationQuitsAsksNothing_data()
     QTest::newRow("the application asked to quit") << true;
 }
 
-void tst_MainFRm::closeAsTheApplicationQuitsAsksNothing()
+void tst_FloatingWindow::closeAsTheApplicationQuitsAsksNothing()
 {
     QFETCH(bool, quitEvent);
     const auto window = newWindow();
@@ -428,14 +428,14 @@ void tst_MainFRm::closeAsTheApplicationQuitsAsksNothing()
     QFile::remove(m_dir.filePath(QStringLiteral("Kept at the end.txt")));
 }
 
-void tst_MainFRm::gatheredTextIsSavedBeforeTheProgramEnds_data()
+void tst_FloatingWindow::gatheredTextIsSavedBeforeTheProgramEnds_data()
 {
     QTest::addColumn<bool>("throughExit");
     QTest::newRow("exit, Yes") << true;
     QTest::newRow("the session ends") << false;
 }
 
-void tst_MainFRm::gatheredTextIsSavedBeforeTheProgramEnds()
+void tst_FloatingWindow::gatheredTextIsSavedBeforeTheProgramEnds()
 {
     QFETCH(bool, throughExit);
     const auto window = newWindow();
@@ -462,7 +462,7 @@ void tst_MainFRm::gatheredTextIsSavedBeforeTheProgramEnds()
     QVERIFY(!window->menu()->saveText()->isEnabled());
 }
 
-void tst_MainFRm::exitSaysSoAndStaysWhenTheGatheringCannotBeSaved()
+void tst_FloatingWindow::exitSaysSoAndStaysWhenTheGatheringCannotBeSaved()
 {
     const auto window = newWindow();
     gatherText(*window, QStringLiteral("Not lost"));
@@ -499,5 +499,5 @@ void tst_MainFRm::exitSaysSoAndStaysWhenTheGatheringCannotBeSaved()
     QVERIFY(QFile::exists(m_iniPath));
 }
 
-QTEST_MAIN(tst_MainFRm)
-#include "tst_mainfrm.moc"
+QTEST_MAIN(tst_FloatingWindow)
+#include "tst_floatingwindow.moc"

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class CFileDownload;
+class AddressDownload;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -12,15 +12,15 @@ class SettingsRecord;
 // into the picture folder and leaves "成功" or "失败" in the floating window's hidden outcome
 // label. It works the same shown or hidden; closing it aborts a running download and destroys
 // it.
-class down final : public QWidget
+class DownloadWindow final : public QWidget
 {
     Q_OBJECT
 
 public:
     // The hidden address box and outcome label belong to the floating window, the window's
     // owner.
-    down(QLineEdit &floatingAddress, QLabel &floatingOutcome, const SettingsRecord &settings,
-        QWidget *owner);
+    DownloadWindow(QLineEdit &floatingAddress, QLabel &floatingOutcome,
+        const SettingsRecord &settings, QWidget *owner);
 
     // The download button: fetches the floating window's address and leaves the outcome in its
     // hidden label.
@@ -37,7 +37,7 @@ public:
     // Closed by the user: it is about to be destroyed and is not used again.
     bool isClosed() const { return m_closed; }
 
-    CFileDownload &oDownload() { return *m_oDownload; }
+    AddressDownload &oDownload() { return *m_oDownload; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -48,7 +48,7 @@ private:
     QLineEdit &m_floatingAddress;
     QLabel &m_floatingOutcome;
     const SettingsRecord &m_settings;
-    CFileDownload *m_oDownload;
+    AddressDownload *m_oDownload;
     QLabel *m_addressCaption; // Label1
     QLineEdit *m_address; // txtURL
     QPushButton *m_downloadButton; // cmdDownload

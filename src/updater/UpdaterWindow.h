@@ -1,8 +1,8 @@
 #pragma once
 
 #include "updater/ReleaseSignature.h"
+#include "updater/ResumableDownload.h"
 #include "updater/UpdateLaunch.h"
-#include "updater/WinHttpDown.h"
 
 #include <QByteArray>
 #include <QUrl>
@@ -24,7 +24,7 @@ class QTimer;
 // "Update" downloads that file into the updater's folder (see Dependencies) with pause, stop and
 // resume, and a complete download of the signed size and digest is started before the window
 // closes.
-class Form1 final : public QWidget
+class UpdaterWindow final : public QWidget
 {
     Q_OBJECT
 
@@ -49,7 +49,7 @@ public:
         static Dependencies real();
     };
 
-    explicit Form1(Dependencies dependencies, QWidget *parent = nullptr);
+    explicit UpdaterWindow(Dependencies dependencies, QWidget *parent = nullptr);
 
     // The values that the window keeps out of sight.
     QString downloadAddress() const { return m_downloadAddress; }
@@ -60,10 +60,10 @@ public:
     QString speedText() const { return m_speed; }
     QString doneText() const { return m_done; }
     QString percentText() const { return m_percent; }
-    WinHttpDown *download() const { return m_download; }
+    ResumableDownload *download() const { return m_download; }
 
     // The text shown for a state of the download, or for its code (empty for a code of none).
-    static QString stateTextFor(WinHttpDown::State state);
+    static QString stateTextFor(ResumableDownload::State state);
     static QString stateTextFor(int code);
 
 protected:
@@ -83,7 +83,7 @@ private:
     void startDownload();
     void onHttpState(
         const QString &totalSize, float percent, const QString &speed, const QString &done);
-    void onStateChanged(WinHttpDown::State state);
+    void onStateChanged(ResumableDownload::State state);
     void startUpdate();
     void showState();
     void showProgressTip();
@@ -92,7 +92,7 @@ private:
     UpdateLaunch m_launch;
     BodyFetch *m_configFetch;
     BodyFetch *m_signatureFetch;
-    WinHttpDown *m_download; // WinHttpDown1
+    ResumableDownload *m_download; // WinHttpDown1
 
     QLabel *m_background; // Image1
     QLabel *m_mainText; // v

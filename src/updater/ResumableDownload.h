@@ -19,7 +19,7 @@ class QNetworkReply;
 // as it arrives. The bytes received so far stay in FileName + ".dl" and the address they
 // belong to in FileName + ".dl.cfg", so that a paused, failed or killed transfer resumes with
 // a Range request for the missing tail. A plain object: the window only forwards its buttons.
-class WinHttpDown final : public QObject
+class ResumableDownload final : public QObject
 {
     Q_OBJECT
 
@@ -43,9 +43,9 @@ public:
     // Nothing for a number that is no state's code.
     static std::optional<State> stateForCode(int code);
 
-    explicit WinHttpDown(QObject *parent = nullptr);
+    explicit ResumableDownload(QObject *parent = nullptr);
     // Ends a running transfer without an event; both work files stay for a later resume.
-    ~WinHttpDown() override;
+    ~ResumableDownload() override;
 
     QString fileName() const { return m_fileName; }
     void setFileName(const QString &fileName) { m_fileName = fileName; }
@@ -96,7 +96,7 @@ signals:
     // FormatByteSize texts.
     void HttpState(
         const QString &totalSize, float percent, const QString &speed, const QString &done);
-    void StateChanged(WinHttpDown::State state);
+    void StateChanged(ResumableDownload::State state);
 
 private:
     void ChooseWorkFiles();

@@ -1,6 +1,6 @@
 #include "MiniHttpServer.h"
 #include "TestFiles.h"
-#include "about/aboutt.h"
+#include "about/AboutWindow.h"
 #include "shared/MakerSite.h"
 #include "shared/Twips.h"
 
@@ -24,12 +24,12 @@ const QString latestText = QStringLiteral("your version is the latest version");
 const QString newVersionText = QStringLiteral("Found a new version");
 const QString failedText = QStringLiteral("Could not check for a new version");
 
-QString text(const aboutt *window, const char *label)
+QString text(const AboutWindow *window, const char *label)
 {
     return window->findChild<QLabel *>(QString::fromLatin1(label))->text();
 }
 
-QPushButton *updaterButton(const aboutt *window)
+QPushButton *updaterButton(const AboutWindow *window)
 {
     return window->findChild<QPushButton *>(QStringLiteral("kestrup"));
 }
@@ -68,15 +68,15 @@ private slots:
 
 private:
     // The real dependencies except for the given version file, a short time-out and no browser.
-    aboutt::Dependencies dependencies(const QUrl &versionUrl);
+    AboutWindow::Dependencies dependencies(const QUrl &versionUrl);
 
-    QPointer<aboutt> m_window;
+    QPointer<AboutWindow> m_window;
     QList<QUrl> m_opened;
 };
 
-aboutt::Dependencies AboutWindowTest::dependencies(const QUrl &versionUrl)
+AboutWindow::Dependencies AboutWindowTest::dependencies(const QUrl &versionUrl)
 {
-    aboutt::Dependencies dependencies = aboutt::Dependencies::real();
+    AboutWindow::Dependencies dependencies = AboutWindow::Dependencies::real();
     dependencies.versionUrl = versionUrl;
     dependencies.timeout = 300ms;
     dependencies.openUrl = [this](const QUrl &url) {
@@ -98,7 +98,7 @@ void AboutWindowTest::showsTextsAndPlaces()
 {
     MiniHttpServer server;
     server.serve(versionPath, { .stall = true });
-    m_window = aboutt::open(nullptr, dependencies(server.url(versionPath)));
+    m_window = AboutWindow::open(nullptr, dependencies(server.url(versionPath)));
 
     QCOMPARE(m_window->windowTitle(), QStringLiteral("About Tolvane Download          V 1.0"));
     QCOMPARE(text(m_window, "Label1"), QStringLiteral("Tolvane Download"));
@@ -181,7 +181,7 @@ void AboutWindowTest::checkResult()
                               : QUrl(QStringLiteral("http://127.0.0.1:%1%2")
                                          .arg(MiniHttpServer::closedPort())
                                          .arg(versionPath));
-    m_window = aboutt::open(nullptr, dependencies(url));
+    m_window = AboutWindow::open(nullptr, dependencies(url));
 
     QTRY_COMPARE(text(m_window, "Label666"), result);
     QCOMPARE(updaterButton(m_window)->isEnabled(), updaterOffered);
@@ -207,9 +207,9 @@ void AboutWindowTest::packageBuildOffersNoUpdater()
 
     MiniHttpServer server;
     server.serve(versionPath, resource);
-    aboutt::Dependencies packaged = dependencies(server.url(versionPath));
+    AboutWindow::Dependencies packaged = dependencies(server.url(versionPath));
     packaged.offerUpdater = false;
-    m_window = aboutt::open(nullptr, packaged);
+    m_window = AboutWindow::open(nullptr, packaged);
 
     QVERIFY(!updaterButton(m_window)->isEnabled());
     QTRY_COMPARE(text(m_window, "Label666"), result);
@@ -228,7 +228,7 @@ void AboutWindowTest::escapeCloses()
 {
     MiniHttpServer server;
     server.serve(versionPath, { .stall = true });
-    m_window = aboutt::open(nullptr, dependencies(server.url(versionPath)));
+    m_window = AboutWindow::open(nullptr, dependencies(server.url(versionPath)));
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
 
     QTest::keyClick(m_window, Qt::Key_Escape);
@@ -240,24 +240,24 @@ void AboutWindowTest::checksOncePerCreation()
 {
     MiniHttpServer server;
     server.serve(versionPath, { .body = "v1.0" });
-    const aboutt::Dependencies toServer = dependencies(server.url(versionPath));
+    const AboutWindow::Dependencies toServer = dependencies(server.url(versionPath));
 
-    m_window = aboutt::open(nullptr, toServer);
-    QCOMPARE(aboutt::open(nullptr, toServer), m_window.data());
+    m_window = AboutWindow::open(nullptr, toServer);
+    QCOMPARE(AboutWindow::open(nullptr, toServer), m_window.data());
     QTRY_COMPARE(text(m_window, "Label666"), latestText);
     QCOMPARE(server.requestCount(versionPath), 1);
 
     // Open again after the check: the same window keeps its result and its timer stays off.
     server.serve(versionPath, { .body = "v1.1" });
     m_window->showMinimized();
-    QCOMPARE(aboutt::open(nullptr, toServer), m_window.data());
+    QCOMPARE(AboutWindow::open(nullptr, toServer), m_window.data());
     QVERIFY(!m_window->isMinimized());
     QVERIFY(!m_window->findChild<QTimer *>(QStringLiteral("Timer1"))->isActive());
     QCOMPARE(text(m_window, "Label666"), latestText);
 
     m_window->close();
     QTRY_VERIFY(!m_window);
-    m_window = aboutt::open(nullptr, toServer);
+    m_window = AboutWindow::open(nullptr, toServer);
     QTRY_COMPARE(text(m_window, "Label666"), newVersionText);
     QCOMPARE(server.requestCount(versionPath), 2);
 }
@@ -279,10 +279,10 @@ void AboutWindowTest::startsUpdaterFromProgramFolder()
 
     const QString previousFolder = QDir::currentPath();
     QVERIFY(QDir::setCurrent(currentFolder));
-    aboutt::Dependencies withProgram = dependencies(
+    AboutWindow::Dependencies withProgram = dependencies(
         QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(MiniHttpServer::closedPort())));
     withProgram.programFolder = programFolder;
-    m_window = aboutt::open(nullptr, withProgram);
+    m_window = AboutWindow::open(nullptr, withProgram);
     QTest::mouseClick(updaterButton(m_window), Qt::LeftButton);
     QDir::setCurrent(previousFolder);
 
@@ -296,10 +296,10 @@ void AboutWindowTest::warnsWhenUpdaterIsMissing()
 {
     QTemporaryDir emptyFolder;
     QVERIFY(emptyFolder.isValid());
-    aboutt::Dependencies withoutUpdater = dependencies(
+    AboutWindow::Dependencies withoutUpdater = dependencies(
         QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(MiniHttpServer::closedPort())));
     withoutUpdater.programFolder = emptyFolder.path();
-    m_window = aboutt::open(nullptr, withoutUpdater);
+    m_window = AboutWindow::open(nullptr, withoutUpdater);
 
     QTest::mouseClick(updaterButton(m_window), Qt::LeftButton);
 
@@ -330,7 +330,7 @@ void AboutWindowTest::linksOpenMakerPages()
 
     MiniHttpServer server;
     server.serve(versionPath, { .stall = true });
-    m_window = aboutt::open(nullptr, dependencies(server.url(versionPath)));
+    m_window = AboutWindow::open(nullptr, dependencies(server.url(versionPath)));
 
     QTest::mouseClick(m_window->findChild<QLabel *>(label), Qt::LeftButton);
 
@@ -343,13 +343,13 @@ void AboutWindowTest::latestOnStaticSite()
     if (site.isEmpty())
         QSKIP("TOLVANE_STATIC_SITE is not set: start scripts/serve-site.sh and set it to the "
               "site's address, such as http://127.0.0.1:18080");
-    aboutt::Dependencies toSite = dependencies(QUrl(site + versionPath));
+    AboutWindow::Dependencies toSite = dependencies(QUrl(site + versionPath));
     toSite.timeout = 10s;
-    m_window = aboutt::open(nullptr, toSite);
+    m_window = AboutWindow::open(nullptr, toSite);
 
     QTRY_COMPARE_WITH_TIMEOUT(text(m_window, "Label666"), latestText, 15000);
     QVERIFY(!updaterButton(m_window)->isEnabled());
 }
 
 QTEST_MAIN(AboutWindowTest)
-#include "tst_aboutt.moc"
+#include "tst_aboutwindow.moc"

@@ -1,4 +1,4 @@
-#include "updater/WinHttpDown.h"
+#include "updater/ResumableDownload.h"
 
 #include "shared/FreeNameFile.h"
 #include "shared/NumberedName.h"
@@ -42,35 +42,35 @@ std::optional<ContentRange> contentRange(const QNetworkReply &reply)
 
 } // namespace
 
-WinHttpDown::WinHttpDown(QObject *parent)
+ResumableDownload::ResumableDownload(QObject *parent)
     : QObject(parent)
     , m_network(new QNetworkAccessManager(this))
     , m_silenceTimeout(WebRequest::silenceTimeout)
     , m_readBufferSize(WebRequest::readBufferSize)
 {
-    connect(&m_lowSpeed, &LowSpeedWatch::tooSlow, this, &WinHttpDown::tooSlow);
-    connect(&m_streamDigest, &StreamDigest::digested, this, &WinHttpDown::onDigested);
+    connect(&m_lowSpeed, &LowSpeedWatch::tooSlow, this, &ResumableDownload::tooSlow);
+    connect(&m_streamDigest, &StreamDigest::digested, this, &ResumableDownload::onDigested);
 }
 
-WinHttpDown::~WinHttpDown()
+ResumableDownload::~ResumableDownload()
 {
     release();
     m_dataFile.close();
 }
 
-int WinHttpDown::code(State state)
+int ResumableDownload::code(State state)
 {
     return qToUnderlying(state);
 }
 
-std::optional<WinHttpDown::State> WinHttpDown::stateForCode(int code)
+std::optional<ResumableDownload::State> ResumableDownload::stateForCode(int code)
 {
     if (!QMetaEnum::fromType<State>().valueToKey(code))
         return std::nullopt;
     return State(code);
 }
 
-QString WinHttpDown::WithHttpPrefix(const QString &address)
+QString ResumableDownload::WithHttpPrefix(const QString &address)
 {
     const QString start = address.trimmed();
     if (start.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
@@ -79,7 +79,7 @@ QString WinHttpDown::WithHttpPrefix(const QString &address)
     return QStringLiteral("http://") + address;
 }
 
-void WinHttpDown::GetStart()
+void ResumableDownload::GetStart()
 {
     if (m_running)
         return;
@@ -113,7 +113,7 @@ void WinHttpDown::GetStart()
     sendRequest();
 }
 
-void WinHttpDown::sendRequest()
+void ResumableDownload::sendRequest()
 {
     m_started = false;
     const QUrl address(WithHttpPrefix(m_url).trimmed(), QUrl::StrictMode);
@@ -126,27 +126,27 @@ void WinHttpDown::sendRequest()
     request.setRawHeader("Range", "bytes=" + QByteArray::number(m_resumeOffset) + '-');
     m_reply = WebRequest::get(*m_network, request);
     m_reply->setReadBufferSize(m_readBufferSize);
-    connect(m_reply, &QNetworkReply::metaDataChanged, this, &WinHttpDown::OnResponseStart);
-    connect(m_reply, &QNetworkReply::readyRead, this, &WinHttpDown::OnResponseDataAvailable);
-    connect(m_reply, &QNetworkReply::finished, this, &WinHttpDown::OnResponseFinished);
-    connect(m_reply, &QNetworkReply::errorOccurred, this, &WinHttpDown::OnError);
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, &ResumableDownload::OnResponseStart);
+    connect(m_reply, &QNetworkReply::readyRead, this, &ResumableDownload::OnResponseDataAvailable);
+    connect(m_reply, &QNetworkReply::finished, this, &ResumableDownload::OnResponseFinished);
+    connect(m_reply, &QNetworkReply::errorOccurred, this, &ResumableDownload::OnError);
     // from the request on, so that a server that never answers is cut off as well
     m_lowSpeed.start();
 }
 
-void WinHttpDown::GetPause()
+void ResumableDownload::GetPause()
 {
     if (m_running)
         end(State::Paused);
 }
 
-void WinHttpDown::GetStop()
+void ResumableDownload::GetStop()
 {
     if (m_running)
         end(State::Stopped);
 }
 
-void WinHttpDown::ChooseWorkFiles()
+void ResumableDownload::ChooseWorkFiles()
 {
     for (int n = 1;; ++n) {
         const QString candidate = numberedName(m_fileName, n);
@@ -160,7 +160,7 @@ void WinHttpDown::ChooseWorkFiles()
     }
 }
 
-bool WinHttpDown::isFollowedRedirect() const
+bool ResumableDownload::isFollowedRedirect() const
 {
     const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const bool redirect
@@ -169,14 +169,14 @@ bool WinHttpDown::isFollowedRedirect() const
     return redirect && m_reply->hasRawHeader("Location") && !m_reply->isFinished();
 }
 
-bool WinHttpDown::responseStarted()
+bool ResumableDownload::responseStarted()
 {
     if (!m_started)
         OnResponseStart();
     return m_started && m_reply;
 }
 
-void WinHttpDown::OnResponseStart()
+void ResumableDownload::OnResponseStart()
 {
     if (m_started || !m_reply
         || !m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()
@@ -251,7 +251,7 @@ void WinHttpDown::OnResponseStart()
     emit StateChanged(State::ReceivingData);
 }
 
-bool WinHttpDown::openWorkFiles(bool restart)
+bool ResumableDownload::openWorkFiles(bool restart)
 {
     const bool existed = WorkFile::isTaken(m_dataPath);
     // Read and write keeps what the file holds: the bytes before the resume point. Unbuffered,
@@ -280,7 +280,7 @@ bool WinHttpDown::openWorkFiles(bool restart)
     return true;
 }
 
-void WinHttpDown::OnResponseDataAvailable()
+void ResumableDownload::OnResponseDataAvailable()
 {
     if (!m_running || !responseStarted() || !m_dataFile.isOpen())
         return;
@@ -312,7 +312,7 @@ void WinHttpDown::OnResponseDataAvailable()
     }
 }
 
-void WinHttpDown::reportProgress(bool last)
+void ResumableDownload::reportProgress(bool last)
 {
     const qint64 done = m_resumeOffset + m_receivedBytes;
     const bool first = m_reportedBytes < 0;
@@ -327,7 +327,7 @@ void WinHttpDown::reportProgress(bool last)
         FormatByteSize(m_totalSize), percent, FormatByteSize(qint64(speed)), FormatByteSize(done));
 }
 
-void WinHttpDown::OnResponseFinished()
+void ResumableDownload::OnResponseFinished()
 {
     if (!m_running)
         return;
@@ -354,7 +354,7 @@ void WinHttpDown::OnResponseFinished()
     finish();
 }
 
-void WinHttpDown::OnError()
+void ResumableDownload::OnError()
 {
     if (!m_running)
         return;
@@ -364,7 +364,7 @@ void WinHttpDown::OnError()
         end(State::Aborted, lostConnection());
 }
 
-QString WinHttpDown::lostConnection() const
+QString ResumableDownload::lostConnection() const
 {
     if (!m_reply)
         return {};
@@ -376,7 +376,7 @@ QString WinHttpDown::lostConnection() const
     return tr("The connection failed: %1.").arg(ServerText::quoted(m_reply->errorString()));
 }
 
-void WinHttpDown::tooSlow()
+void ResumableDownload::tooSlow()
 {
     if (m_running)
         end(State::Aborted,
@@ -384,7 +384,7 @@ void WinHttpDown::tooSlow()
                 .arg(m_lowSpeed.reason()));
 }
 
-void WinHttpDown::refuseSize(qint64 announced)
+void ResumableDownload::refuseSize(qint64 announced)
 {
     end(State::ConnectFailed,
         tr("The server announces %1 bytes, but the file has %2.")
@@ -392,7 +392,7 @@ void WinHttpDown::refuseSize(qint64 announced)
             .arg(m_expectedSize));
 }
 
-void WinHttpDown::restartOrEnd()
+void ResumableDownload::restartOrEnd()
 {
     if (m_resumeOffset == 0) {
         end(State::ConnectFailed, tr("The server did not answer with the file from its start."));
@@ -407,7 +407,7 @@ void WinHttpDown::restartOrEnd()
     sendRequest();
 }
 
-void WinHttpDown::finish()
+void ResumableDownload::finish()
 {
     m_lowSpeed.stop();
     m_dataFile.close();
@@ -419,7 +419,7 @@ void WinHttpDown::finish()
     m_streamDigest.finish();
 }
 
-void WinHttpDown::onDigested(const QByteArray &sha256)
+void ResumableDownload::onDigested(const QByteArray &sha256)
 {
     if (!m_running)
         return;
@@ -439,7 +439,7 @@ void WinHttpDown::onDigested(const QByteArray &sha256)
     emit StateChanged(State::Finished);
 }
 
-void WinHttpDown::end(State state, const QString &failure)
+void ResumableDownload::end(State state, const QString &failure)
 {
     m_failure = failure;
     m_lowSpeed.stop();
@@ -455,7 +455,7 @@ void WinHttpDown::end(State state, const QString &failure)
     emit StateChanged(state);
 }
 
-void WinHttpDown::release()
+void ResumableDownload::release()
 {
     if (!m_reply)
         return;

@@ -1,11 +1,11 @@
-#include "capture/MainFRm.h"
+#include "capture/FloatingWindow.h"
 
-#include "about/aboutt.h"
+#include "about/AboutWindow.h"
 #include "capture/ContextMenu.h"
 #include "capture/DragHandle.h"
 #include "capture/DropPicture.h"
 #include "capture/PictureView.h"
-#include "settings/setFrm.h"
+#include "settings/SettingsDialog.h"
 #include "shared/SetTopAlpha.h"
 #include "shared/ShownAccessible.h"
 #include "shared/Twips.h"
@@ -27,11 +27,13 @@ constexpr int windowTwips = 615;
 constexpr QPoint handleTwips(502, 0);
 constexpr int handleSideTwips = 100;
 // the hidden working controls that the download window reads are not for a screen reader
-[[maybe_unused]] const bool accessible = ShownAccessible::use("MainFRm", QAccessible::Window);
+[[maybe_unused]] const bool accessible
+    = ShownAccessible::use("FloatingWindow", QAccessible::Window);
 
 } // namespace
 
-MainFRm::MainFRm(const QString &iniFile, const SettingsStore::BuiltInFolders &builtInFolders)
+FloatingWindow::FloatingWindow(
+    const QString &iniFile, const SettingsStore::BuiltInFolders &builtInFolders)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , m_store(IniFile(iniFile), m_settings, builtInFolders)
     , m_capture(m_settings, IniFile(iniFile))
@@ -66,27 +68,27 @@ MainFRm::MainFRm(const QString &iniFile, const SettingsStore::BuiltInFolders &bu
     m_store.FormIni(this);
 
     connect(&m_feedback, &FeedbackPicture::shownChanged, m_dropPicture, &DropPicture::showPicture);
-    connect(m_handle, &DragHandle::menuRequested, this, &MainFRm::openMenu);
-    connect(m_menu->text(), &QAction::triggered, this, &MainFRm::showTextView);
-    connect(m_menu->image(), &QAction::triggered, this, &MainFRm::showPictureView);
-    connect(m_menu->settings(), &QAction::triggered, this, &MainFRm::showSettings);
-    connect(m_menu->about(), &QAction::triggered, this, [this] { aboutt::open(this); });
-    connect(m_menu->exit(), &QAction::triggered, this, &MainFRm::exitSequence);
+    connect(m_handle, &DragHandle::menuRequested, this, &FloatingWindow::openMenu);
+    connect(m_menu->text(), &QAction::triggered, this, &FloatingWindow::showTextView);
+    connect(m_menu->image(), &QAction::triggered, this, &FloatingWindow::showPictureView);
+    connect(m_menu->settings(), &QAction::triggered, this, &FloatingWindow::showSettings);
+    connect(m_menu->about(), &QAction::triggered, this, [this] { AboutWindow::open(this); });
+    connect(m_menu->exit(), &QAction::triggered, this, &FloatingWindow::exitSequence);
     connect(m_dropPicture, &DropPicture::dropped, &m_capture, &CapturePipeline::handleDrop);
-    connect(&m_capture, &CapturePipeline::captured, this, &MainFRm::Accessful);
-    connect(&m_capture, &CapturePipeline::captureFailed, this, &MainFRm::Failure);
+    connect(&m_capture, &CapturePipeline::captured, this, &FloatingWindow::Accessful);
+    connect(&m_capture, &CapturePipeline::captureFailed, this, &FloatingWindow::Failure);
     connect(
         &m_capture, &CapturePipeline::saveEnabledChanged, m_menu->saveText(), &QAction::setEnabled);
     connect(m_menu->saveText(), &QAction::triggered, &m_capture, &CapturePipeline::saveGathering);
 
     m_timer2.setInterval(1000);
-    connect(&m_timer2, &QTimer::timeout, this, &MainFRm::keepOnTop);
+    connect(&m_timer2, &QTimer::timeout, this, &FloatingWindow::keepOnTop);
     m_timer2.start();
 }
 
-MainFRm::~MainFRm() = default;
+FloatingWindow::~FloatingWindow() = default;
 
-QLineEdit *MainFRm::addressField()
+QLineEdit *FloatingWindow::addressField()
 {
     // A line edit lays out its text when it is made, which loads the font database: half the
     // work of a start, for a window that shows no text.
@@ -98,59 +100,59 @@ QLineEdit *MainFRm::addressField()
     return m_downloadAddress;
 }
 
-setFrm &MainFRm::settingsDialog()
+SettingsDialog &FloatingWindow::settingsDialog()
 {
     if (!m_setFrm) {
-        m_setFrm = std::make_unique<setFrm>(m_settings, m_store, this);
+        m_setFrm = std::make_unique<SettingsDialog>(m_settings, m_store, this);
         // off from a right click on the handle until the settings dialog is next closed
-        connect(m_setFrm.get(), &setFrm::closed, &m_timer2, qOverload<>(&QTimer::start));
+        connect(m_setFrm.get(), &SettingsDialog::closed, &m_timer2, qOverload<>(&QTimer::start));
     }
     return *m_setFrm;
 }
 
-void MainFRm::Accessful()
+void FloatingWindow::Accessful()
 {
     m_feedback.Accessful();
 }
 
-void MainFRm::Failure()
+void FloatingWindow::Failure()
 {
     m_feedback.Failure();
 }
 
-QPoint MainFRm::menuPosition(const QPoint &inHandle) const
+QPoint FloatingWindow::menuPosition(const QPoint &inHandle) const
 {
     return WindowSystem::place(this) + inHandle;
 }
 
-void MainFRm::openMenu(const QPoint &inHandle)
+void FloatingWindow::openMenu(const QPoint &inHandle)
 {
     m_timer2.stop();
     m_menu->exec(menuPosition(inHandle));
 }
 
-void MainFRm::keepOnTop()
+void FloatingWindow::keepOnTop()
 {
     m_opacity = 255;
     bool clickThrough = false;
     SetTopAlpha(this, true, m_opacity, clickThrough);
 }
 
-void MainFRm::showTextView()
+void FloatingWindow::showTextView()
 {
     m_dropPicture->show();
     if (m_web)
         m_web->hide();
 }
 
-void MainFRm::showPictureView()
+void FloatingWindow::showPictureView()
 {
     m_dropPicture->hide();
     pictureView()->show();
     m_web->navigate(m_settings.pictureFolder());
 }
 
-PictureView *MainFRm::pictureView()
+PictureView *FloatingWindow::pictureView()
 {
     if (!m_web) {
         m_web = new PictureView(this);
@@ -161,16 +163,16 @@ PictureView *MainFRm::pictureView()
     return m_web;
 }
 
-void MainFRm::showSettings()
+void FloatingWindow::showSettings()
 {
-    setFrm &dialog = settingsDialog();
+    SettingsDialog &dialog = settingsDialog();
     dialog.setWindowState(dialog.windowState() & ~Qt::WindowMinimized);
     dialog.show();
     dialog.raise();
     dialog.activateWindow();
 }
 
-void MainFRm::exitSequence()
+void FloatingWindow::exitSequence()
 {
     // a second close request while the question is open adds no second question
     if (m_asking)
@@ -193,19 +195,19 @@ void MainFRm::exitSequence()
     QCoreApplication::exit(0);
 }
 
-void MainFRm::endSession()
+void FloatingWindow::endSession()
 {
     m_capture.saveWaitingGathering();
     QCoreApplication::exit(0);
 }
 
-void MainFRm::comeForward()
+void FloatingWindow::comeForward()
 {
     raise();
     activateWindow();
 }
 
-void MainFRm::keyPressEvent(QKeyEvent *event)
+void FloatingWindow::keyPressEvent(QKeyEvent *event)
 {
     const bool menuKey = event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier;
     const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
@@ -217,7 +219,7 @@ void MainFRm::keyPressEvent(QKeyEvent *event)
     openMenu(m_handle->rect().center());
 }
 
-void MainFRm::closeEvent(QCloseEvent *event)
+void FloatingWindow::closeEvent(QCloseEvent *event)
 {
     if (event->spontaneous()) {
         event->ignore();

@@ -1,6 +1,6 @@
-#include "download/ModGetFileNameInPath.h"
+#include "download/FileNameInPath.h"
 
-QString GetFileNameInPath(const QString &sPath, bool fNoExtension)
+QString fileNameInPath(const QString &sPath, bool fNoExtension)
 {
     const QString path = sPath.trimmed();
     qsizetype separator = path.lastIndexOf(u'\\');

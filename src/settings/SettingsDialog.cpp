@@ -1,4 +1,4 @@
-#include "settings/setFrm.h"
+#include "settings/SettingsDialog.h"
 
 #include "settings/BrowseForFolder.h"
 #include "settings/CaptionFrame.h"
@@ -28,13 +28,14 @@ namespace {
 constexpr QSize windowTwips(4800, 3465);
 constexpr QPoint placeTwips(6405, 3090);
 // the folder box and the rules of the other kind are hidden, as is a choice never offered
-[[maybe_unused]] const bool accessible = ShownAccessible::use("setFrm", QAccessible::Dialog);
+[[maybe_unused]] const bool accessible
+    = ShownAccessible::use("SettingsDialog", QAccessible::Dialog);
 [[maybe_unused]] const bool accessibleFrames
     = ShownAccessible::use("CaptionFrame", QAccessible::Grouping);
 
 } // namespace
 
-setFrm::Dependencies setFrm::Dependencies::real()
+SettingsDialog::Dependencies SettingsDialog::Dependencies::real()
 {
     return { [](const QString &prompt, const QString &startFolder) {
                 return BrowseForFolder(nullptr, prompt, startFolder);
@@ -42,8 +43,8 @@ setFrm::Dependencies setFrm::Dependencies::real()
         &QDesktopServices::openUrl };
 }
 
-setFrm::setFrm(SettingsRecord &record, SettingsStore &store, QWidget *floatingWindow,
-    Dependencies dependencies)
+SettingsDialog::SettingsDialog(SettingsRecord &record, SettingsStore &store,
+    QWidget *floatingWindow, Dependencies dependencies)
     : QWidget(nullptr,
         Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
             | Qt::WindowCloseButtonHint)
@@ -81,7 +82,7 @@ setFrm::setFrm(SettingsRecord &record, SettingsStore &store, QWidget *floatingWi
     });
 }
 
-void setFrm::createCaptureKind()
+void SettingsDialog::createCaptureKind()
 {
     auto *Frame1
         = Twips::addControl<CaptionFrame>(this, "Frame1", tr("What Grab"), { 120, 0, 4095, 555 });
@@ -109,7 +110,7 @@ void setFrm::createCaptureKind()
     connect(Command4, &QPushButton::clicked, this, [this] { browse(Setting::Text6); });
 }
 
-void setFrm::createTextRules()
+void SettingsDialog::createTextRules()
 {
     Frame4 = Twips::addControl<CaptionFrame>(
         this, "Frame4", tr("Save Rules"), { 120, 1080, 4080, 1950 });
@@ -149,10 +150,10 @@ void setFrm::createTextRules()
     bold.setBold(true);
     Label5->setFont(bold);
     Label5->setCursor(Qt::WhatsThisCursor);
-    connect(Label5, &BlueLinkLabel::clicked, this, &setFrm::showHelp);
+    connect(Label5, &BlueLinkLabel::clicked, this, &SettingsDialog::showHelp);
 }
 
-void setFrm::createPictureNaming()
+void SettingsDialog::createPictureNaming()
 {
     // lies below and right of the first size; the user enlarges the window to reach it
     auto *Frame2 = Twips::addControl<CaptionFrame>(
@@ -197,7 +198,7 @@ void setFrm::createPictureNaming()
         Setting::Text5);
 }
 
-void setFrm::createCommands()
+void SettingsDialog::createCommands()
 {
     Label7 = Twips::addControl<BlueLinkLabel>(this, "Label7", tr("Home"), { 120, 3120, 495, 255 });
     Label8 = Twips::addControl<BlueLinkLabel>(this, "Label8", tr("FAQ"), { 840, 3120, 375, 255 });
@@ -206,11 +207,11 @@ void setFrm::createCommands()
         = Twips::addControl<QPushButton>(this, "Command3", tr("Cancel"), { 3480, 3120, 735, 270 });
     connect(Label7, &BlueLinkLabel::clicked, this, [this] { openPage(MakerSite::homePage()); });
     connect(Label8, &BlueLinkLabel::clicked, this, [this] { openPage(MakerSite::faqPage()); });
-    connect(Command2, &QPushButton::clicked, this, &setFrm::confirm);
-    connect(Command3, &QPushButton::clicked, this, &setFrm::cancel);
+    connect(Command2, &QPushButton::clicked, this, &SettingsDialog::confirm);
+    connect(Command3, &QPushButton::clicked, this, &SettingsDialog::cancel);
 }
 
-void setFrm::nameControls()
+void SettingsDialog::nameControls()
 {
     // each number box is named by the label before it, which is also its caption in the layout
     const std::pair<const char *, const char *> buddies[] = { { "Label4", "Text4" },
@@ -236,7 +237,7 @@ void setFrm::nameControls()
     setTabOrder(Command2, Command3);
 }
 
-QString setFrm::helpText()
+QString SettingsDialog::helpText()
 {
     return tr("  Is automatically saved each time you drag text into a floating "
               "window to save time\r\n"
@@ -245,14 +246,14 @@ QString setFrm::helpText()
               "You right-click and choose ~save~ in the menu command");
 }
 
-void setFrm::closeEvent(QCloseEvent *event)
+void SettingsDialog::closeEvent(QCloseEvent *event)
 {
     // nothing is saved or reloaded: the record keeps the edits
     QWidget::closeEvent(event);
     emit closed();
 }
 
-void setFrm::keyPressEvent(QKeyEvent *event)
+void SettingsDialog::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         cancel();
@@ -261,7 +262,7 @@ void setFrm::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
-void setFrm::applyCaptureLayout()
+void SettingsDialog::applyCaptureLayout()
 {
     // the folder box of the chosen kind sits under "Save location"; text rules only for text
     const bool text = m_record.captureKind() != CaptureKind::Picture;
@@ -273,7 +274,7 @@ void setFrm::applyCaptureLayout()
     findChild<QLabel *>(QStringLiteral("Label1"))->setBuddy(text ? Text1 : Text6);
 }
 
-void setFrm::browse(Setting folder)
+void SettingsDialog::browse(Setting folder)
 {
     const QString chosen
         = m_dependencies.pickFolder(tr("Please select a directory:"), m_record.text(folder));
@@ -281,26 +282,26 @@ void setFrm::browse(Setting folder)
         m_record.setText(folder, chosen);
 }
 
-void setFrm::confirm()
+void SettingsDialog::confirm()
 {
     m_store.saveSet(m_floatingWindow);
     hide();
     emit closed();
 }
 
-void setFrm::cancel()
+void SettingsDialog::cancel()
 {
     m_store.FormIni(m_floatingWindow);
     hide();
     emit closed();
 }
 
-void setFrm::showHelp()
+void SettingsDialog::showHelp()
 {
     QMessageBox::information(this, tr("help"), helpText());
 }
 
-void setFrm::openPage(const QUrl &page)
+void SettingsDialog::openPage(const QUrl &page)
 {
     // what the browser makes of the address is the system's affair
     m_dependencies.openUrl(page);

@@ -1,4 +1,4 @@
-#include "about/aboutt.h"
+#include "about/AboutWindow.h"
 
 #include "about/AboutDecoration.h"
 #include "about/VersionCheck.h"
@@ -24,22 +24,22 @@
 namespace {
 
 // the picture is a decoration, and the check's result is read once it says something
-[[maybe_unused]] const bool accessible = ShownAccessible::use("aboutt", QAccessible::Window);
+[[maybe_unused]] const bool accessible = ShownAccessible::use("AboutWindow", QAccessible::Window);
 
 } // namespace
 
-aboutt::Dependencies aboutt::Dependencies::real()
+AboutWindow::Dependencies AboutWindow::Dependencies::real()
 {
     return { VersionCheck::siteUrl(), BodyFetch::defaultTimeout,
         QCoreApplication::applicationDirPath(), &QDesktopServices::openUrl, BuildInfo::selfUpdate };
 }
 
-aboutt *aboutt::open(QWidget *parent, Dependencies dependencies)
+AboutWindow *AboutWindow::open(QWidget *parent, Dependencies dependencies)
 {
-    static QPointer<aboutt> window;
+    static QPointer<AboutWindow> window;
     // A closed window is hidden at once but deleted only when control returns to the event loop.
     if (!window || window->isHidden())
-        window = new aboutt(parent, std::move(dependencies));
+        window = new AboutWindow(parent, std::move(dependencies));
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->raise();
@@ -47,7 +47,7 @@ aboutt *aboutt::open(QWidget *parent, Dependencies dependencies)
     return window;
 }
 
-aboutt::aboutt(QWidget *parent, Dependencies dependencies)
+AboutWindow::AboutWindow(QWidget *parent, Dependencies dependencies)
     : QWidget(parent, Qt::Window)
     , m_dependencies(std::move(dependencies))
     , m_versionCheck(new BodyFetch(m_dependencies.versionUrl, this))
@@ -76,18 +76,18 @@ aboutt::aboutt(QWidget *parent, Dependencies dependencies)
     });
     connect(
         m_versionCheck, &BodyFetch::failed, this, [this] { showCheckResult(CheckResult::Failed); });
-    connect(m_updaterButton, &QPushButton::clicked, this, &aboutt::startUpdater);
+    connect(m_updaterButton, &QPushButton::clicked, this, &AboutWindow::startUpdater);
     connect(m_homeLink, &BlueLinkLabel::clicked, this,
         [this] { m_dependencies.openUrl(MakerSite::homePage()); });
     connect(m_faqLink, &BlueLinkLabel::clicked, this,
         [this] { m_dependencies.openUrl(MakerSite::faqPage()); });
 
     m_checkDelay->setInterval(600);
-    connect(m_checkDelay, &QTimer::timeout, this, &aboutt::check);
+    connect(m_checkDelay, &QTimer::timeout, this, &AboutWindow::check);
     m_checkDelay->start();
 }
 
-void aboutt::addControls()
+void AboutWindow::addControls()
 {
     const qreal dpi = Twips::dotsPerInch(this);
     resize(Twips::toPixels(4605, dpi), Twips::toPixels(2580, dpi));
@@ -127,7 +127,7 @@ void aboutt::addControls()
     }
 }
 
-void aboutt::keyPressEvent(QKeyEvent *event)
+void AboutWindow::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         close();
@@ -136,14 +136,14 @@ void aboutt::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
-void aboutt::check()
+void AboutWindow::check()
 {
     // Stopped before the fetch, which may take up to its time-out: one check per window.
     m_checkDelay->stop();
     m_versionCheck->start();
 }
 
-void aboutt::showCheckResult(CheckResult result)
+void AboutWindow::showCheckResult(CheckResult result)
 {
     switch (result) {
     case CheckResult::Latest:
@@ -160,7 +160,7 @@ void aboutt::showCheckResult(CheckResult result)
     m_updaterButton->setEnabled(m_dependencies.offerUpdater && result != CheckResult::Latest);
 }
 
-void aboutt::startUpdater()
+void AboutWindow::startUpdater()
 {
     const QString program = QDir(m_dependencies.programFolder).filePath(QStringLiteral("kestrup"));
     if (QProcess::startDetached(program, {}))

@@ -1,7 +1,7 @@
 #include "MiniHttpServer.h"
 #include "TestFiles.h"
-#include "download/CFileDownload.h"
-#include "download/down.h"
+#include "download/AddressDownload.h"
+#include "download/DownloadWindow.h"
 #include "settings/SettingsRecord.h"
 
 #include <QDir>
@@ -25,7 +25,7 @@ struct DownFixture
         settings.setText(Setting::Text6, pictureFolder);
     }
 
-    down window() { return down(address, outcome, settings, &floating); }
+    DownloadWindow window() { return DownloadWindow(address, outcome, settings, &floating); }
 
     QStringList pictures() const
     {
@@ -44,7 +44,7 @@ struct DownFixture
 
 // The download window: what its download button fetches, where it puts it and what it leaves in
 // the floating window's outcome label, its cancel button and its life from the hidden button.
-class tst_Down final : public QObject
+class tst_DownloadWindow final : public QObject
 {
     Q_OBJECT
 
@@ -66,7 +66,7 @@ private slots:
 private:
     QLabel *outcome() const { return &m_fixture->outcome; }
     void setAddress(const QString &address) { m_fixture->address.setText(address); }
-    static QPushButton *button(down &window, const char *name)
+    static QPushButton *button(DownloadWindow &window, const char *name)
     {
         return window.findChild<QPushButton *>(QLatin1StringView(name));
     }
@@ -75,22 +75,22 @@ private:
     std::unique_ptr<MiniHttpServer> m_server;
 };
 
-void tst_Down::init()
+void tst_DownloadWindow::init()
 {
     m_fixture = std::make_unique<DownFixture>();
     QVERIFY(m_fixture->dir.isValid());
     m_server = std::make_unique<MiniHttpServer>();
 }
 
-void tst_Down::cleanup()
+void tst_DownloadWindow::cleanup()
 {
     m_fixture.reset();
 }
 
-void tst_Down::downloadButtonFetchesTheFloatingWindowsAddress()
+void tst_DownloadWindow::downloadButtonFetchesTheFloatingWindowsAddress()
 {
     m_server->serve(QStringLiteral("/img/cat.png"), { .body = "cat picture" });
-    down window = m_fixture->window();
+    DownloadWindow window = m_fixture->window();
     auto *txtURL = window.findChild<QLineEdit *>(QStringLiteral("txtURL"));
     txtURL->setText(QStringLiteral("http://127.0.0.1:1/typed.png"));
     const QString address = m_server->url(QStringLiteral("/img/cat.png")).toString();
@@ -111,7 +111,7 @@ void tst_Down::downloadButtonFetchesTheFloatingWindowsAddress()
     QCOMPARE(m_fixture->pictures(), (QStringList{ "cat(1).png", "cat.png" }));
 }
 
-void tst_Down::failureLeavesFailAndNoFile_data()
+void tst_DownloadWindow::failureLeavesFailAndNoFile_data()
 {
     QTest::addColumn<QString>("address");
 
@@ -123,14 +123,14 @@ void tst_Down::failureLeavesFailAndNoFile_data()
     QTest::newRow("empty") << "";
 }
 
-void tst_Down::failureLeavesFailAndNoFile()
+void tst_DownloadWindow::failureLeavesFailAndNoFile()
 {
     QFETCH(QString, address);
     m_server->serve(QStringLiteral("/img/"), { .body = "index" });
     m_server->serve(QStringLiteral("/img/cat"), { .body = "cat" });
     if (address.startsWith(u'/'))
         address = m_server->url(QStringLiteral("/")).toString().chopped(1) + address;
-    down window = m_fixture->window();
+    DownloadWindow window = m_fixture->window();
     outcome()->setText(QStringLiteral("成功"));
     setAddress(address);
 
@@ -140,24 +140,24 @@ void tst_Down::failureLeavesFailAndNoFile()
     QCOMPARE(QDir(m_fixture->dir.path()).entryList(QDir::Files), QStringList());
 }
 
-void tst_Down::folderEndingInSeparatorGetsNoSecondOne()
+void tst_DownloadWindow::folderEndingInSeparatorGetsNoSecondOne()
 {
     m_server->serve(QStringLiteral("/cat.png"), { .body = "cat" });
     m_fixture->settings.setText(Setting::Text6, m_fixture->pictureFolder + QStringLiteral("/"));
-    down window = m_fixture->window();
+    DownloadWindow window = m_fixture->window();
     setAddress(m_server->url(QStringLiteral("/cat.png")).toString());
     window.cmdDownload_Click();
     QCOMPARE(outcome()->text(), QStringLiteral("成功"));
     QCOMPARE(window.oDownload().savedPath(), m_fixture->pictureFolder + QStringLiteral("/cat.png"));
 }
 
-void tst_Down::cancelDuringSlowTransferLeavesNoFile()
+void tst_DownloadWindow::cancelDuringSlowTransferLeavesNoFile()
 {
     m_server->serve(
         QStringLiteral("/slow.png"), { .body = QByteArray(300000, 'x'), .trickleBytes = 1000 });
-    down window = m_fixture->window();
+    DownloadWindow window = m_fixture->window();
     bool disabledDuringDownload = false;
-    connect(&window.oDownload(), &CFileDownload::OnProgress, &window, [&](qint64 received) {
+    connect(&window.oDownload(), &AddressDownload::OnProgress, &window, [&](qint64 received) {
         disabledDuringDownload = !button(window, "cmdDownload")->isEnabled();
         if (received >= 2000)
             button(window, "cmdCancel")->click();
@@ -175,13 +175,13 @@ void tst_Down::cancelDuringSlowTransferLeavesNoFile()
     QVERIFY(!window.oDownload().fBusy());
 }
 
-void tst_Down::secondDownloadWhileOneRunsFails()
+void tst_DownloadWindow::secondDownloadWhileOneRunsFails()
 {
     m_server->serve(
         QStringLiteral("/slow.png"), { .body = QByteArray(20000, 'x'), .trickleBytes = 2000 });
-    down window = m_fixture->window();
+    DownloadWindow window = m_fixture->window();
     QString outcomeOfSecond;
-    connect(&window.oDownload(), &CFileDownload::OnProgress, &window, [&] {
+    connect(&window.oDownload(), &AddressDownload::OnProgress, &window, [&] {
         if (!outcomeOfSecond.isEmpty())
             return;
         window.cmdDownload_Click();
@@ -195,7 +195,7 @@ void tst_Down::secondDownloadWhileOneRunsFails()
     QCOMPARE(m_fixture->pictures(), QStringList{ "slow.png" });
 }
 
-void tst_Down::progressDrawsBarAndCaption_data()
+void tst_DownloadWindow::progressDrawsBarAndCaption_data()
 {
     QTest::addColumn<qint64>("received");
     QTest::addColumn<qint64>("total");
@@ -211,13 +211,13 @@ void tst_Down::progressDrawsBarAndCaption_data()
     QTest::newRow("size not told") << 500LL << -1LL << -1 << "文件下载DEMO";
 }
 
-void tst_Down::progressDrawsBarAndCaption()
+void tst_DownloadWindow::progressDrawsBarAndCaption()
 {
     QFETCH(qint64, received);
     QFETCH(qint64, total);
     QFETCH(int, cells);
     QFETCH(QString, caption);
-    down window = m_fixture->window();
+    DownloadWindow window = m_fixture->window();
     auto *labProgress = window.findChild<QLabel *>(QStringLiteral("labProgress"));
     QCOMPARE(labProgress->text(), QString());
 
@@ -226,11 +226,11 @@ void tst_Down::progressDrawsBarAndCaption()
     QCOMPARE(window.windowTitle(), caption);
 }
 
-void tst_Down::progressOfARealDownloadEndsFull()
+void tst_DownloadWindow::progressOfARealDownloadEndsFull()
 {
     m_server->serve(
         QStringLiteral("/cat.png"), { .body = QByteArray(40000, 'x'), .trickleBytes = 4000 });
-    down window = m_fixture->window();
+    DownloadWindow window = m_fixture->window();
     setAddress(m_server->url(QStringLiteral("/cat.png")).toString());
     window.cmdDownload_Click();
 
@@ -242,7 +242,7 @@ void tst_Down::progressOfARealDownloadEndsFull()
     QVERIFY2(caption.match(window.windowTitle()).hasMatch(), qPrintable(window.windowTitle()));
 }
 
-void tst_Down::downloadAddressReturnsTheOutcome_data()
+void tst_DownloadWindow::downloadAddressReturnsTheOutcome_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("ok");
@@ -253,14 +253,14 @@ void tst_Down::downloadAddressReturnsTheOutcome_data()
     QTest::newRow("no name in the address") << "/img/" << false << QStringList();
 }
 
-void tst_Down::downloadAddressReturnsTheOutcome()
+void tst_DownloadWindow::downloadAddressReturnsTheOutcome()
 {
     QFETCH(QString, path);
     QFETCH(bool, ok);
     QFETCH(QStringList, pictures);
     m_server->serve(QStringLiteral("/img/cat.png"), { .body = "cat picture" });
     m_server->serve(QStringLiteral("/img/"), { .body = "index" });
-    down window = m_fixture->window();
+    DownloadWindow window = m_fixture->window();
     // neither read nor written: the outcome is the return value
     outcome()->setText(QStringLiteral("untouched"));
     setAddress(QStringLiteral("http://127.0.0.1:1/other.png"));
@@ -273,5 +273,5 @@ void tst_Down::downloadAddressReturnsTheOutcome()
     QCOMPARE(m_server->requestCount(QStringLiteral("/other.png")), 0);
 }
 
-QTEST_MAIN(tst_Down)
-#include "tst_down.moc"
+QTEST_MAIN(tst_DownloadWindow)
+#include "tst_downloadwindow.moc"

@@ -21,7 +21,7 @@ int main(int argc, char *argv[])
     download.setUrl(QString::fromLocal8Bit(argv[1]));
     download.setFileName(QString::fromLocal8Bit(argv[2]));
     QObject::connect(
-        &download, &ResumableDownload::StateChanged, &app, [&app](ResumableDownload::State state) {
+        &download, &ResumableDownload::stateChanged, &app, [&app](ResumableDownload::State state) {
             if (state >= ResumableDownload::State::Aborted) {
                 if (state != ResumableDownload::State::Finished)
                     std::fprintf(stderr, "download_bench: ended with state %d\n",
@@ -29,6 +29,6 @@ int main(int argc, char *argv[])
                 app.exit(state == ResumableDownload::State::Finished ? 0 : 1);
             }
         });
-    download.GetStart();
+    download.start();
     return app.exec();
 }

@@ -116,11 +116,11 @@ int main(int argc, char *argv[])
     QDir().mkpath(folder);
 
     SettingsRecord settings;
-    settings.setText(Setting::Text1, folder);
-    settings.setText(Setting::Text6, folder);
-    settings.setCode(Setting::CapType, int(CaptureKind::Picture));
-    settings.setCode(Setting::Save, int(SaveMode::Automatic));
-    settings.setCode(Setting::PicRule, int(PictureRule::CaptureTime));
+    settings.setText(Setting::TextFolder, folder);
+    settings.setText(Setting::PictureFolder, folder);
+    settings.setCode(Setting::CaptureKind, int(CaptureKind::Picture));
+    settings.setCode(Setting::SaveMode, int(SaveMode::Automatic));
+    settings.setCode(Setting::PictureRule, int(PictureRule::CaptureTime));
     const IniFile ini(QDir(work).filePath(QStringLiteral("freeze-bench.ini")));
     CapturePipeline pipeline(settings, ini);
 

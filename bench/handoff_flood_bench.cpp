@@ -101,8 +101,8 @@ int main(int argc, char *argv[])
     QDir().mkpath(pictures);
     FloatingWindow window(dir.filePath(QStringLiteral("set.ini")),
         SettingsStore::BuiltInFolders{ dir.filePath(QStringLiteral("texts")), pictures });
-    window.settings().setCode(Setting::CapType, int(CaptureKind::Picture));
-    window.settings().setText(Setting::Text6, pictures);
+    window.settings().setCode(Setting::CaptureKind, int(CaptureKind::Picture));
+    window.settings().setText(Setting::PictureFolder, pictures);
     DownloadHandOff handOff(window);
     TrickleServer server;
     settle(200);

@@ -129,11 +129,11 @@ int main(int argc, char *argv[])
     const QString folder = QDir(work).filePath(QStringLiteral("capture-bench"));
 
     SettingsRecord settings;
-    settings.setText(Setting::Text1, folder);
-    settings.setText(Setting::Text6, folder);
-    settings.setCode(Setting::Save, int(SaveMode::Automatic));
-    settings.setCode(Setting::TextNameRule, int(TextRule::FirstLine));
-    settings.setCode(Setting::PicRule, int(PictureRule::RunningNumber));
+    settings.setText(Setting::TextFolder, folder);
+    settings.setText(Setting::PictureFolder, folder);
+    settings.setCode(Setting::SaveMode, int(SaveMode::Automatic));
+    settings.setCode(Setting::TextRule, int(TextRule::FirstLine));
+    settings.setCode(Setting::PictureRule, int(PictureRule::RunningNumber));
     const IniFile ini(QDir(work).filePath(QStringLiteral("capture-bench.ini")));
     CapturePipeline pipeline(settings, ini);
     std::optional<bool> written;
@@ -158,7 +158,7 @@ int main(int argc, char *argv[])
     QMimeData textDrop;
     textDrop.setData(QStringLiteral("text/plain"), textBytes);
     const QByteArray textFile = textBytes + "\r\n";
-    settings.setCode(Setting::CapType, int(CaptureKind::Text));
+    settings.setCode(Setting::CaptureKind, int(CaptureKind::Text));
     const Medians text10MiB = measure(
         folder, [&] { return dropped(textDrop); },
         [&] { return plainWrite(folder + QStringLiteral("/plain.txt"), textFile); });
@@ -166,7 +166,7 @@ int main(int argc, char *argv[])
     // picture: 4000 x 3000 true colour; the plain write writes the very bytes of the BMP file
     QMimeData pictureDrop;
     pictureDrop.setImageData(testPicture(4000, 3000));
-    settings.setCode(Setting::CapType, int(CaptureKind::Picture));
+    settings.setCode(Setting::CaptureKind, int(CaptureKind::Picture));
     QDir(folder).removeRecursively();
     if (!dropped(pictureDrop)) {
         std::fprintf(stderr, "the picture drop failed\n");
@@ -181,14 +181,14 @@ int main(int argc, char *argv[])
         folder, [&] { return dropped(pictureDrop); },
         [&] { return plainWrite(folder + QStringLiteral("/plain.jpg"), pictureBytes); });
     // the same named by the capture time: the difference is the running number's set.ini write
-    settings.setCode(Setting::PicRule, int(PictureRule::CaptureTime));
+    settings.setCode(Setting::PictureRule, int(PictureRule::CaptureTime));
     const Medians pictureTimeNamed = measure(
         folder, [&] { return dropped(pictureDrop); },
         [&] { return plainWrite(folder + QStringLiteral("/plain.jpg"), pictureBytes); });
 
     // a burst: 100 drops of a 1000 x 1000 picture by running number, one after another
     constexpr int burst = 100;
-    settings.setCode(Setting::PicRule, int(PictureRule::RunningNumber));
+    settings.setCode(Setting::PictureRule, int(PictureRule::RunningNumber));
     QMimeData burstDrop;
     burstDrop.setImageData(testPicture(1000, 1000));
     QDir(folder).removeRecursively();

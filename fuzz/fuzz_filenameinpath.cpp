@@ -6,8 +6,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QString path = FuzzInput(data, size).textUpToZero();
-    const QString name = fileNameInPath(path, false);
-    const QString bare = fileNameInPath(path, true);
+    const QString name = fileNameInPath(path, Extension::Keep);
+    const QString bare = fileNameInPath(path, Extension::Drop);
 
     if (name.isEmpty()) {
         FUZZ_CHECK(bare.isEmpty());

@@ -16,7 +16,7 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPI
 cmake --build "$build" -j "$(nproc)" --target fuzzers
 
 targets=("$@")
-((${#targets[@]})) || targets=(fuzz_inifile fuzz_checkfilename fuzz_numberedname fuzz_myformat fuzz_textname
+((${#targets[@]})) || targets=(fuzz_inifile fuzz_usablefilename fuzz_numberedname fuzz_myformat fuzz_textname
   fuzz_updateconfig fuzz_withhttpprefix fuzz_filenameinpath)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

@@ -7,9 +7,9 @@
 #include "download/DownloadWindow.h"
 #include "download/FileNameInPath.h"
 #include "download/PictureFile.h"
-#include "shared/CheckFileName.h"
 #include "shared/LogCategories.h"
 #include "shared/NumberedName.h"
+#include "shared/UsableFileName.h"
 
 #include <QFile>
 #include <QLabel>
@@ -145,15 +145,15 @@ void DownloadHandOff::report(bool placed)
 {
     m_floating.downloadOutcome()->setText(placed ? QStringLiteral("成功") : QStringLiteral("失败"));
     if (placed)
-        m_floating.Accessful();
+        m_floating.showSuccess();
     else
-        m_floating.Failure();
+        m_floating.showFailure();
 }
 
 std::optional<QString> DownloadHandOff::place(
     BodyTransfer &transfer, const QString &address, const QByteArray &format)
 {
-    const QString fileName = fileNameInPath(address, false);
+    const QString fileName = fileNameInPath(address, Extension::Keep);
     if (PictureFile::isPictureName(fileName)) {
         const NameParts parts = splitExtension(fileName);
         return transfer.placeUnderFreeName(parts.name, parts.extension);
@@ -161,5 +161,5 @@ std::optional<QString> DownloadHandOff::place(
     const std::optional<QString> name = m_floating.capturePipeline().pictureName();
     if (!name)
         return std::nullopt;
-    return transfer.placeUnderFreeName(CheckFileName(*name), PictureFile::extensionOf(format));
+    return transfer.placeUnderFreeName(usableFileName(*name), PictureFile::extensionOf(format));
 }

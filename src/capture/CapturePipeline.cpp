@@ -62,9 +62,9 @@ void CapturePipeline::handleDrop(const QMimeData *data)
         // a null picture empties Pic1, so that an earlier drop's picture is not written again
         const QImage picture = pending.decode();
         // a picture without readable pixels may be fetched from the address the drop carries;
-        // capPic then stays out, as it would only use up a running number
+        // capture then stays out, as it would only use up a running number
         if (picture.isNull() && m_handOff && m_handOff(*data)) {
-            m_picture.setPic1(picture);
+            m_picture.setPicture(picture);
             return;
         }
         capturePicture(picture);
@@ -102,13 +102,13 @@ void CapturePipeline::captureText(const DroppedData &drop)
         emit captureFailed();
         return;
     }
-    m_text.capText(drop.text());
+    m_text.capture(drop.text());
 }
 
 void CapturePipeline::capturePicture(const QImage &picture)
 {
-    m_picture.setPic1(picture);
-    report(picture.isNull(), m_picture.capPic());
+    m_picture.setPicture(picture);
+    report(picture.isNull(), m_picture.capture());
 }
 
 void CapturePipeline::decodeAside(
@@ -127,7 +127,7 @@ void CapturePipeline::onDecodedAside(const QImage &picture)
 {
     const std::unique_ptr<QMimeData> addresses = std::move(m_asideDrops.front());
     m_asideDrops.pop_front();
-    m_picture.setPic1(picture);
+    m_picture.setPicture(picture);
     if (picture.isNull() && addresses && m_handOff && m_handOff(*addresses))
         return;
     const std::optional<QString> name = m_picture.chooseName();

@@ -1,7 +1,7 @@
 #include "capture/CaptureTimeName.h"
 
 #include "capture/CaptureClock.h"
-#include "shared/CheckFileName.h"
+#include "shared/UsableFileName.h"
 
 namespace {
 
@@ -63,6 +63,6 @@ QString captureTimeName(const CaptureClock &clock)
 
 QString usableName(const QString &name, const CaptureClock &clock)
 {
-    const QString usable = CheckFileName(name);
-    return usable.isEmpty() ? CheckFileName(captureTimeName(clock)) : usable;
+    const QString usable = usableFileName(name);
+    return usable.isEmpty() ? usableFileName(captureTimeName(clock)) : usable;
 }

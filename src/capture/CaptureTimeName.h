@@ -12,6 +12,6 @@ class QLocale;
 QString captureTimeName(const QDateTime &now, const QLocale &locale);
 QString captureTimeName(const CaptureClock &clock);
 
-// The name made usable by CheckFileName; the capture-time name when nothing of it is left (an
+// The name made usable by usableFileName; the capture-time name when nothing of it is left (an
 // empty first line, a name of dots), as a file named ".txt" would be hidden.
 QString usableName(const QString &name, const CaptureClock &clock);

@@ -6,12 +6,12 @@ FeedbackPicture::FeedbackPicture(QObject *parent) : QObject(parent)
     connect(&m_timer1, &QTimer::timeout, this, &FeedbackPicture::tick);
 }
 
-void FeedbackPicture::Accessful()
+void FeedbackPicture::showSuccess()
 {
     show(StockPicture::ThumbsUp);
 }
 
-void FeedbackPicture::Failure()
+void FeedbackPicture::showFailure()
 {
     show(StockPicture::Sweating);
 }

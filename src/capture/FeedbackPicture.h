@@ -18,8 +18,8 @@ public:
     int feedbackTicks() const { return m_feedbackTicks; }
     bool isRunning() const { return m_timer1.isActive(); }
 
-    void Accessful();
-    void Failure();
+    void showSuccess();
+    void showFailure();
 
     // One tick of Timer1: on the third the normal picture comes back.
     void tick();

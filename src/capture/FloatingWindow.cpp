@@ -6,8 +6,8 @@
 #include "capture/DropPicture.h"
 #include "capture/PictureView.h"
 #include "settings/SettingsDialog.h"
-#include "shared/SetTopAlpha.h"
 #include "shared/ShownAccessible.h"
+#include "shared/TopAndOpacity.h"
 #include "shared/Twips.h"
 #include "shared/WindowSystem.h"
 
@@ -65,7 +65,7 @@ FloatingWindow::FloatingWindow(
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
 
-    m_store.FormIni(this);
+    m_store.load(this);
 
     connect(&m_feedback, &FeedbackPicture::shownChanged, m_dropPicture, &DropPicture::showPicture);
     connect(m_handle, &DragHandle::menuRequested, this, &FloatingWindow::openMenu);
@@ -75,15 +75,15 @@ FloatingWindow::FloatingWindow(
     connect(m_menu->about(), &QAction::triggered, this, [this] { AboutWindow::open(this); });
     connect(m_menu->exit(), &QAction::triggered, this, &FloatingWindow::exitSequence);
     connect(m_dropPicture, &DropPicture::dropped, &m_capture, &CapturePipeline::handleDrop);
-    connect(&m_capture, &CapturePipeline::captured, this, &FloatingWindow::Accessful);
-    connect(&m_capture, &CapturePipeline::captureFailed, this, &FloatingWindow::Failure);
+    connect(&m_capture, &CapturePipeline::captured, this, &FloatingWindow::showSuccess);
+    connect(&m_capture, &CapturePipeline::captureFailed, this, &FloatingWindow::showFailure);
     connect(
         &m_capture, &CapturePipeline::saveEnabledChanged, m_menu->saveText(), &QAction::setEnabled);
     connect(m_menu->saveText(), &QAction::triggered, &m_capture, &CapturePipeline::saveGathering);
 
-    m_timer2.setInterval(1000);
-    connect(&m_timer2, &QTimer::timeout, this, &FloatingWindow::keepOnTop);
-    m_timer2.start();
+    m_feedbackTimer.setInterval(1000);
+    connect(&m_feedbackTimer, &QTimer::timeout, this, &FloatingWindow::keepOnTop);
+    m_feedbackTimer.start();
 }
 
 FloatingWindow::~FloatingWindow() = default;
@@ -102,22 +102,23 @@ QLineEdit *FloatingWindow::addressField()
 
 SettingsDialog &FloatingWindow::settingsDialog()
 {
-    if (!m_setFrm) {
-        m_setFrm = std::make_unique<SettingsDialog>(m_settings, m_store, this);
+    if (!m_settingsDialog) {
+        m_settingsDialog = std::make_unique<SettingsDialog>(m_settings, m_store, this);
         // off from a right click on the handle until the settings dialog is next closed
-        connect(m_setFrm.get(), &SettingsDialog::closed, &m_timer2, qOverload<>(&QTimer::start));
+        connect(m_settingsDialog.get(), &SettingsDialog::closed, &m_feedbackTimer,
+            qOverload<>(&QTimer::start));
     }
-    return *m_setFrm;
+    return *m_settingsDialog;
 }
 
-void FloatingWindow::Accessful()
+void FloatingWindow::showSuccess()
 {
-    m_feedback.Accessful();
+    m_feedback.showSuccess();
 }
 
-void FloatingWindow::Failure()
+void FloatingWindow::showFailure()
 {
-    m_feedback.Failure();
+    m_feedback.showFailure();
 }
 
 QPoint FloatingWindow::menuPosition(const QPoint &inHandle) const
@@ -127,7 +128,7 @@ QPoint FloatingWindow::menuPosition(const QPoint &inHandle) const
 
 void FloatingWindow::openMenu(const QPoint &inHandle)
 {
-    m_timer2.stop();
+    m_feedbackTimer.stop();
     m_menu->exec(menuPosition(inHandle));
 }
 
@@ -135,32 +136,32 @@ void FloatingWindow::keepOnTop()
 {
     m_opacity = 255;
     bool clickThrough = false;
-    SetTopAlpha(this, true, m_opacity, clickThrough);
+    setTopAndOpacity(this, true, m_opacity, clickThrough);
 }
 
 void FloatingWindow::showTextView()
 {
     m_dropPicture->show();
-    if (m_web)
-        m_web->hide();
+    if (m_pictureView)
+        m_pictureView->hide();
 }
 
 void FloatingWindow::showPictureView()
 {
     m_dropPicture->hide();
     pictureView()->show();
-    m_web->navigate(m_settings.pictureFolder());
+    m_pictureView->navigate(m_settings.pictureFolder());
 }
 
 PictureView *FloatingWindow::pictureView()
 {
-    if (!m_web) {
-        m_web = new PictureView(this);
-        m_web->setGeometry(m_dropPicture->geometry());
+    if (!m_pictureView) {
+        m_pictureView = new PictureView(this);
+        m_pictureView->setGeometry(m_dropPicture->geometry());
         // a new child lies on top of its older siblings
         m_handle->raise();
     }
-    return m_web;
+    return m_pictureView;
 }
 
 void FloatingWindow::showSettings()
@@ -190,7 +191,7 @@ void FloatingWindow::exitSequence()
             tr("The gathered text could not be saved. Tolvane Download stays open."));
         return;
     }
-    m_store.saveSet(this);
+    m_store.save(this);
     // ends at once: no other window is asked or waited for
     QCoreApplication::exit(0);
 }

@@ -46,10 +46,10 @@ public:
     QLineEdit *addressField();
     QLabel *downloadOutcome() const { return m_downloadOutcome; }
     QPushButton *downloadWindowButton() const { return m_downloadWindowButton; }
-    bool isTimer2Active() const { return m_timer2.isActive(); }
+    bool isFeedbackTimerActive() const { return m_feedbackTimer.isActive(); }
 
-    void Accessful();
-    void Failure();
+    void showSuccess();
+    void showFailure();
 
     // Where the menu opens for a right click at a place within the handle: as far right of and
     // below the window's corner as the pointer lay from the handle's corner.
@@ -81,14 +81,14 @@ private:
 
     SettingsRecord m_settings;
     SettingsStore m_store;
-    std::unique_ptr<SettingsDialog> m_setFrm;
+    std::unique_ptr<SettingsDialog> m_settingsDialog;
     FeedbackPicture m_feedback;
     CapturePipeline m_capture;
-    QTimer m_timer2;
+    QTimer m_feedbackTimer;
     int m_opacity = 250;
     bool m_asking = false;
     DropPicture *m_dropPicture;
-    PictureView *m_web = nullptr;
+    PictureView *m_pictureView = nullptr;
     DragHandle *m_handle;
     ContextMenu *m_menu;
     QLineEdit *m_downloadAddress = nullptr; // Text3, made at first use

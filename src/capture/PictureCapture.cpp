@@ -13,12 +13,12 @@ PictureCapture::PictureCapture(
     : m_settings(settings), m_runningNumber(ini), m_clock(std::move(clock))
 { }
 
-bool PictureCapture::capPic()
+bool PictureCapture::capture()
 {
     const QString name = chooseName();
-    if (m_Pic1.isNull())
+    if (m_picture.isNull())
         return false;
-    return write(m_settings.pictureFolder(), name, m_Pic1);
+    return write(m_settings.pictureFolder(), name, m_picture);
 }
 
 bool PictureCapture::write(const QString &folder, const QString &name, const QImage &picture)
@@ -42,9 +42,9 @@ QString PictureCapture::ruleName()
         return captureTimeName(m_clock);
     case PictureRule::RunningNumber:
         return m_runningNumber.take(
-            m_settings.text(Setting::Text3).size(), m_settings.pictureFolder());
+            m_settings.text(Setting::RunningNumberLast).size(), m_settings.pictureFolder());
     case PictureRule::Random:
         break;
     }
-    return GetRndName(m_settings.text(Setting::Text5));
+    return randomName(m_settings.text(Setting::RandomNameLength));
 }

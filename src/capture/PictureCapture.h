@@ -15,12 +15,12 @@ public:
     PictureCapture(const SettingsRecord &settings, const IniFile &ini, CaptureClock clock = {});
 
     // The picture of the last picture drop; a null image when that drop had none.
-    const QImage &Pic1() const { return m_Pic1; }
-    void setPic1(const QImage &picture) { m_Pic1 = picture; }
+    const QImage &picture() const { return m_picture; }
+    void setPicture(const QImage &picture) { m_picture = picture; }
 
     // Names the picture held by Pic1 and writes it as BMP; false when nothing was written. A
     // running number is used up even then.
-    bool capPic();
+    bool capture();
 
     // The next name by the picture rule, made usable by usableName() (the capture time when
     // nothing of it is left). A running number is used up.
@@ -36,5 +36,5 @@ private:
     const SettingsRecord &m_settings;
     RunningNumber m_runningNumber;
     CaptureClock m_clock;
-    QImage m_Pic1;
+    QImage m_picture;
 };

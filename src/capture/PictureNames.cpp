@@ -36,7 +36,7 @@ QString randomName(int length, quint64 seed)
     return s;
 }
 
-QString GetRndName(const QString &text5)
+QString randomName(const QString &text5)
 {
     const int length = NameLimits::length(BoxNumber::read(text5), "[picName] text5", text5);
     const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();

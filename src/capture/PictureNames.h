@@ -16,4 +16,4 @@ QString randomName(int length, quint64 seed);
 // A random name as long as the number that text5 begins with, brought within the length of a
 // name (NameLimits), from a generator seeded afresh from a high-resolution clock at every call,
 // so two names made within one second differ.
-QString GetRndName(const QString &text5);
+QString randomName(const QString &text5);

@@ -18,23 +18,23 @@ TextCapture::TextCapture(const SettingsRecord &settings, CaptureClock clock, QOb
     : QObject(parent), m_settings(settings), m_clock(std::move(clock))
 { }
 
-void TextCapture::capText(const QByteArray &utf8)
+void TextCapture::capture(const QByteArray &utf8)
 {
     if (m_settings.saveMode() == SaveMode::Manual) {
         if (m_newGathering)
-            m_Text1.clear();
-        m_Text1 += utf8;
-        m_Text1 += lineBreak;
+            m_gathered.clear();
+        m_gathered += utf8;
+        m_gathered += lineBreak;
         emit captured();
         m_newGathering = false;
         setSaveEnabled(true);
         return;
     }
     setSaveEnabled(false);
-    SaveTextFile(utf8);
+    saveTextFile(utf8);
 }
 
-bool TextCapture::SaveTextFile(const QByteArray &utf8)
+bool TextCapture::saveTextFile(const QByteArray &utf8)
 {
     const bool written = FreeNameFile::write(m_settings.textFolder(),
         usableName(chooseName(utf8), m_clock), QStringLiteral(".txt"), [&utf8](QFileDevice &file) {
@@ -52,7 +52,7 @@ bool TextCapture::SaveTextFile(const QByteArray &utf8)
 
 void TextCapture::saveGathering()
 {
-    if (!SaveTextFile(m_Text1))
+    if (!saveTextFile(m_gathered))
         return;
     m_newGathering = true;
     setSaveEnabled(false);
@@ -64,7 +64,7 @@ QString TextCapture::chooseName(const QByteArray &utf8) const
     case TextRule::FirstLine:
         return TextName::firstLine(utf8);
     case TextRule::FirstChars:
-        return TextName::firstChars(utf8, m_settings.text(Setting::Text4));
+        return TextName::firstChars(utf8, m_settings.text(Setting::FirstCharsCount));
     case TextRule::CaptureTime:
         break;
     }

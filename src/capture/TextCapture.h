@@ -20,7 +20,7 @@ public:
         const SettingsRecord &settings, CaptureClock clock = {}, QObject *parent = nullptr);
 
     // The gathered texts, each followed by CR LF.
-    QString Text1() const { return QString::fromUtf8(m_Text1); }
+    QString gatheredText() const { return QString::fromUtf8(m_gathered); }
     // The next gathered text starts a new gathering.
     bool newGathering() const { return m_newGathering; }
     bool isSaveEnabled() const { return m_saveEnabled; }
@@ -28,13 +28,13 @@ public:
     // utf8 is a dropped text's bytes. They are gathered and written as they came, even where
     // they are not UTF-8 (a name taken from them shows U+FFFD there): checking 10 MiB costs more
     // than writing it, and replacing would lose the source's own bytes.
-    void capText(const QByteArray &utf8);
-    void capText(const QString &txt) { capText(txt.toUtf8()); }
+    void capture(const QByteArray &utf8);
+    void capture(const QString &txt) { capture(txt.toUtf8()); }
 
     // Writes the text and CR LF into a new file named by the text rule; false when nothing was
     // written.
-    bool SaveTextFile(const QByteArray &utf8);
-    bool SaveTextFile(const QString &txt) { return SaveTextFile(txt.toUtf8()); }
+    bool saveTextFile(const QByteArray &utf8);
+    bool saveTextFile(const QString &txt) { return saveTextFile(txt.toUtf8()); }
 
     // "save": writes the gathering as one file. After a failed write the gathering stays as it
     // is, to be saved again.
@@ -52,7 +52,7 @@ private:
     const SettingsRecord &m_settings;
     CaptureClock m_clock;
     // UTF-8
-    QByteArray m_Text1;
+    QByteArray m_gathered;
     bool m_newGathering = true;
     bool m_saveEnabled = false;
 };

@@ -3,7 +3,7 @@
 #include <QByteArrayView>
 #include <QString>
 
-// The names a text file can take from its own text, before CheckFileName. The text comes as
+// The names a text file can take from its own text, before usableFileName. The text comes as
 // UTF-8 bytes, and only the part that the name is taken from is decoded.
 namespace TextName {
 

@@ -15,15 +15,15 @@ AddressDownload::AddressDownload(const TransferLimits &limits, QObject *parent)
 // the transfer goes with it unheard
 AddressDownload::~AddressDownload() = default;
 
-bool AddressDownload::start(const QString &sSrc, const QString &sDest)
+bool AddressDownload::start(const QString &address, const QString &target)
 {
-    if (fBusy())
+    if (isBusy())
         return false;
-    const QFileInfo target(sDest);
-    const QString fileName = target.fileName();
-    if (fileName.isEmpty() || target.isDir())
+    const QFileInfo targetInfo(target);
+    const QString fileName = targetInfo.fileName();
+    if (fileName.isEmpty() || targetInfo.isDir())
         return false;
-    const QString folder = target.path();
+    const QString folder = targetInfo.path();
     // fails before the transfer rather than after it
     if (!QFileInfo(folder).isDir())
         return false;
@@ -31,7 +31,7 @@ bool AddressDownload::start(const QString &sSrc, const QString &sDest)
     auto transfer = std::make_unique<BodyTransfer>(m_limits);
     connect(transfer.get(), &BodyTransfer::progressed, this, &AddressDownload::reportProgress);
     connect(transfer.get(), &BodyTransfer::finished, this, &AddressDownload::onTransferFinished);
-    if (!transfer->start(sSrc, folder))
+    if (!transfer->start(address, folder))
         return false;
     const NameParts parts = splitExtension(fileName);
     m_name = parts.name;
@@ -42,7 +42,7 @@ bool AddressDownload::start(const QString &sSrc, const QString &sDest)
     return true;
 }
 
-bool AddressDownload::StartDownloading(const QString &sSrc, const QString &sDest)
+bool AddressDownload::downloadAndWait(const QString &address, const QString &target)
 {
     std::optional<bool> outcome;
     QEventLoop loop;
@@ -51,7 +51,7 @@ bool AddressDownload::StartDownloading(const QString &sSrc, const QString &sDest
               outcome = ok;
               loop.quit();
           });
-    if (!start(sSrc, sDest)) {
+    if (!start(address, target)) {
         disconnect(heard);
         return false;
     }
@@ -59,11 +59,11 @@ bool AddressDownload::StartDownloading(const QString &sSrc, const QString &sDest
         loop.exec();
     disconnect(heard);
     // the loop also ends when the program quits
-    AbortDownloading();
+    abort();
     return outcome.value_or(false);
 }
 
-void AddressDownload::AbortDownloading()
+void AddressDownload::abort()
 {
     if (m_transfer)
         m_transfer->abort();
@@ -86,5 +86,5 @@ void AddressDownload::onTransferFinished(bool received)
 void AddressDownload::reportProgress(qint64 received, qint64 total)
 {
     const qint64 elapsed = std::max<qint64>(m_clock.elapsed(), 1);
-    emit OnProgress(received, total, received * 1000 / elapsed / 1024);
+    emit progress(received, total, received * 1000 / elapsed / 1024);
 }

@@ -25,21 +25,21 @@ public:
     explicit AddressDownload(const TransferLimits &limits = {}, QObject *parent = nullptr);
     ~AddressDownload() override;
 
-    // Asks for sSrc, to be written into the file sDest, or where that name is taken into the
-    // first free sDest(1), sDest(2) and so on. False, with no signal to follow, while another
-    // transfer runs or when sSrc is no web address or sDest no file in an existing folder;
+    // Asks for address, to be written into the file target, or where that name is taken into the
+    // first free target(1), target(2) and so on. False, with no signal to follow, while another
+    // transfer runs or when address is no web address or target no file in an existing folder;
     // finished() follows once otherwise.
-    bool start(const QString &sSrc, const QString &sDest);
+    bool start(const QString &address, const QString &target);
 
     // start() that holds its caller, while the window system's events keep flowing, until the
     // transfer has ended; whether the file was written. For the download window's button, which
     // leaves the outcome in the floating window's hidden label before it returns.
-    bool StartDownloading(const QString &sSrc, const QString &sDest);
+    bool downloadAndWait(const QString &address, const QString &target);
 
     // Ends the running transfer as a failure, finished() included; nothing when none runs.
-    void AbortDownloading();
+    void abort();
 
-    bool fBusy() const { return m_transfer != nullptr; }
+    bool isBusy() const { return m_transfer != nullptr; }
 
     // Where the last successful transfer was written.
     QString savedPath() const { return m_savedPath; }
@@ -49,7 +49,7 @@ signals:
     void stopped();
     // Bytes received so far, the expected total (-1 when the server did not say) and the
     // average speed since the start in kilobytes per second.
-    void OnProgress(qint64 received, qint64 total, qint64 kilobytesPerSecond);
+    void progress(qint64 received, qint64 total, qint64 kilobytesPerSecond);
     // The transfer ended: ok with the path the file was written to, or failed or aborted with an
     // empty path and nothing written.
     void finished(bool ok, const QString &path);

@@ -47,9 +47,9 @@ BodyTransfer::~BodyTransfer()
     }
 }
 
-bool BodyTransfer::start(const QString &sSrc, const QString &folder)
+bool BodyTransfer::start(const QString &address, const QString &folder)
 {
-    const QUrl url(sSrc.trimmed());
+    const QUrl url(address.trimmed());
     if (m_reply || m_body || !isWebAddress(url))
         return false;
     // Beside its final place, so that the free space measured is the space that it takes and

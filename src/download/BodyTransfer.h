@@ -27,9 +27,9 @@ public:
     explicit BodyTransfer(const TransferLimits &limits, QObject *parent = nullptr);
     ~BodyTransfer() override;
 
-    // Asks for sSrc; false, with nothing asked and no signal to follow, when sSrc is no web
+    // Asks for address; false, with nothing asked and no signal to follow, when address is no web
     // address or no file can be made in folder. finished() follows once otherwise.
-    bool start(const QString &sSrc, const QString &folder);
+    bool start(const QString &address, const QString &folder);
 
     // Ends the running transfer as a failure; nothing when none runs.
     void abort();

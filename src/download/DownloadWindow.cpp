@@ -29,7 +29,7 @@ DownloadWindow::DownloadWindow(QLineEdit &floatingAddress, QLabel &floatingOutco
     , m_floatingAddress(floatingAddress)
     , m_floatingOutcome(floatingOutcome)
     , m_settings(settings)
-    , m_oDownload(new AddressDownload({}, this))
+    , m_addressDownload(new AddressDownload({}, this))
     , m_addressCaption(
           Twips::addControl<QLabel>(this, "Label1", QStringLiteral("URL:"), { 90, 225, 465, 240 }))
     // every download replaces it with the floating window's address first
@@ -51,12 +51,12 @@ DownloadWindow::DownloadWindow(QLineEdit &floatingAddress, QLabel &floatingOutco
     const qreal dpi = Twips::dotsPerInch(this);
     setFixedSize(Twips::toPixels(9090, dpi), Twips::toPixels(3075, dpi));
 
-    connect(m_downloadButton, &QPushButton::clicked, this, &DownloadWindow::cmdDownload_Click);
-    connect(m_cancelButton, &QPushButton::clicked, this, &DownloadWindow::cmdCancel_Click);
-    connect(m_oDownload, &AddressDownload::OnProgress, this, &DownloadWindow::oDownload_OnProgress);
+    connect(m_downloadButton, &QPushButton::clicked, this, &DownloadWindow::pressDownload);
+    connect(m_cancelButton, &QPushButton::clicked, this, &DownloadWindow::pressCancel);
+    connect(m_addressDownload, &AddressDownload::progress, this, &DownloadWindow::showProgress);
 }
 
-void DownloadWindow::cmdDownload_Click()
+void DownloadWindow::pressDownload()
 {
     const bool ok = downloadAddress(m_floatingAddress.text());
     m_floatingOutcome.setText(ok ? QStringLiteral("成功") : QStringLiteral("失败"));
@@ -69,12 +69,12 @@ bool DownloadWindow::downloadAddress(const QString &address)
 {
     m_address->setText(address);
     m_downloadButton->setEnabled(false);
-    const QString name = fileNameInPath(address, false);
+    const QString name = fileNameInPath(address, Extension::Keep);
 
     ++m_running;
     // blocking, so that the button's handler leaves the outcome in the hidden label before it
     // returns, as the floating window's hidden controls have always been used
-    const bool ok = m_oDownload->StartDownloading(
+    const bool ok = m_addressDownload->downloadAndWait(
         address, withSuffix(m_settings.pictureFolder(), QStringLiteral("/")) + name);
     --m_running;
 
@@ -82,21 +82,21 @@ bool DownloadWindow::downloadAddress(const QString &address)
     return ok;
 }
 
-void DownloadWindow::cmdCancel_Click()
+void DownloadWindow::pressCancel()
 {
-    m_oDownload->AbortDownloading();
+    m_addressDownload->abort();
 }
 
 void DownloadWindow::closeEvent(QCloseEvent *event)
 {
     m_closed = true;
-    m_oDownload->AbortDownloading();
+    m_addressDownload->abort();
     QWidget::closeEvent(event);
     if (m_running == 0)
         deleteLater();
 }
 
-void DownloadWindow::oDownload_OnProgress(qint64 received, qint64 total, qint64 kilobytesPerSecond)
+void DownloadWindow::showProgress(qint64 received, qint64 total, qint64 kilobytesPerSecond)
 {
     // a server that does not tell the size gives nothing to draw
     if (total <= 0)

@@ -24,10 +24,10 @@ public:
 
     // The download button: fetches the floating window's address and leaves the outcome in its
     // hidden label.
-    void cmdDownload_Click();
+    void pressDownload();
 
     // The cancel button: aborts the running download, if any.
-    void cmdCancel_Click();
+    void pressCancel();
 
     // Fetches address into the picture folder under the name that the address ends in, shown in
     // this window; whether it was written. An address that gives no name fails, as does a second
@@ -37,18 +37,18 @@ public:
     // Closed by the user: it is about to be destroyed and is not used again.
     bool isClosed() const { return m_closed; }
 
-    AddressDownload &oDownload() { return *m_oDownload; }
+    AddressDownload &addressDownload() { return *m_addressDownload; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void oDownload_OnProgress(qint64 received, qint64 total, qint64 kilobytesPerSecond);
+    void showProgress(qint64 received, qint64 total, qint64 kilobytesPerSecond);
 
     QLineEdit &m_floatingAddress;
     QLabel &m_floatingOutcome;
     const SettingsRecord &m_settings;
-    AddressDownload *m_oDownload;
+    AddressDownload *m_addressDownload;
     QLabel *m_addressCaption; // Label1
     QLineEdit *m_address; // txtURL
     QPushButton *m_downloadButton; // cmdDownload

@@ -1,8 +1,8 @@
 #include "download/FileNameInPath.h"
 
-QString fileNameInPath(const QString &sPath, bool fNoExtension)
+QString fileNameInPath(const QString &pathOrAddress, Extension extension)
 {
-    const QString path = sPath.trimmed();
+    const QString path = pathOrAddress.trimmed();
     qsizetype separator = path.lastIndexOf(u'\\');
     if (separator < 0)
         separator = path.lastIndexOf(u'/');
@@ -12,5 +12,5 @@ QString fileNameInPath(const QString &sPath, bool fNoExtension)
     const qsizetype dot = name.lastIndexOf(u'.');
     if (dot < 0)
         return {};
-    return fNoExtension ? name.left(dot) : name;
+    return extension == Extension::Drop ? name.left(dot) : name;
 }

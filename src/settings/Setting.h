@@ -4,19 +4,23 @@
 
 #include <array>
 
-// The eleven live settings, in the order in which saveSet writes them.
+// The eleven live settings, in the order in which SettingsStore::save writes them. Each keeps
+// the set.ini section and key it is stored under (below).
 enum class Setting {
-    CapType,
-    Text1,
-    Text6,
-    PicRule,
-    Text2,
-    Text3,
-    Max,
-    Text5,
-    Text4,
-    TextNameRule,
-    Save,
+    CaptureKind,
+    TextFolder,
+    PictureFolder,
+    PictureRule,
+    RunningNumberStart,
+    // the highest running number; its length is the width every running number is padded to
+    RunningNumberLast,
+    // what a running number past the highest does: ask, or start again
+    Overflow,
+    RandomNameLength,
+    // how many characters a text's name takes under the first-characters rule
+    FirstCharsCount,
+    TextRule,
+    SaveMode,
 };
 inline constexpr int settingCount = 11;
 
@@ -44,24 +48,27 @@ struct SettingKey
 };
 
 inline constexpr std::array<SettingKey, settingCount> settingKeys{ {
-    { Setting::CapType, QLatin1StringView("Settings"), QLatin1StringView("capType"),
+    { Setting::CaptureKind, QLatin1StringView("Settings"), QLatin1StringView("capType"),
         SettingKind::TwoWayCode },
-    { Setting::Text1, QLatin1StringView("Settings"), QLatin1StringView("text1"),
+    { Setting::TextFolder, QLatin1StringView("Settings"), QLatin1StringView("text1"),
         SettingKind::Text },
-    { Setting::Text6, QLatin1StringView("Settings"), QLatin1StringView("text6"),
+    { Setting::PictureFolder, QLatin1StringView("Settings"), QLatin1StringView("text6"),
         SettingKind::Text },
-    { Setting::PicRule, QLatin1StringView("picName"), QLatin1StringView("rule"),
+    { Setting::PictureRule, QLatin1StringView("picName"), QLatin1StringView("rule"),
         SettingKind::ThreeWayCode },
-    { Setting::Text2, QLatin1StringView("picName"), QLatin1StringView("text2"), SettingKind::Text },
-    { Setting::Text3, QLatin1StringView("picName"), QLatin1StringView("text3"), SettingKind::Text },
-    { Setting::Max, QLatin1StringView("picName"), QLatin1StringView("max"),
+    { Setting::RunningNumberStart, QLatin1StringView("picName"), QLatin1StringView("text2"),
+        SettingKind::Text },
+    { Setting::RunningNumberLast, QLatin1StringView("picName"), QLatin1StringView("text3"),
+        SettingKind::Text },
+    { Setting::Overflow, QLatin1StringView("picName"), QLatin1StringView("max"),
         SettingKind::TwoWayCode },
-    { Setting::Text5, QLatin1StringView("picName"), QLatin1StringView("text5"), SettingKind::Text },
-    { Setting::Text4, QLatin1StringView("textName"), QLatin1StringView("text4"),
+    { Setting::RandomNameLength, QLatin1StringView("picName"), QLatin1StringView("text5"),
         SettingKind::Text },
-    { Setting::TextNameRule, QLatin1StringView("textName"), QLatin1StringView("name"),
+    { Setting::FirstCharsCount, QLatin1StringView("textName"), QLatin1StringView("text4"),
+        SettingKind::Text },
+    { Setting::TextRule, QLatin1StringView("textName"), QLatin1StringView("name"),
         SettingKind::ThreeWayCode },
-    { Setting::Save, QLatin1StringView("textName"), QLatin1StringView("save"),
+    { Setting::SaveMode, QLatin1StringView("textName"), QLatin1StringView("save"),
         SettingKind::TwoWayCode },
 } };
 

@@ -77,7 +77,7 @@ SettingsDialog::SettingsDialog(SettingsRecord &record, SettingsStore &store,
 
     applyCaptureLayout();
     connect(&m_record, &SettingsRecord::changed, this, [this](Setting setting) {
-        if (setting == Setting::CapType)
+        if (setting == Setting::CaptureKind)
             applyCaptureLayout();
     });
 }
@@ -93,30 +93,33 @@ void SettingsDialog::createCaptureKind()
     kind->addButton(
         Twips::addControl<QRadioButton>(Frame1, "Option2", tr("Text"), { 1515, 240, 780, 240 }),
         int(CaptureKind::Text));
-    m_binding->bind(kind, Setting::CapType);
+    m_binding->bind(kind, Setting::CaptureKind);
 
     Twips::addControl<QLabel>(this, "Label1", tr("Save location"), { 240, 720, 1155, 255 });
-    Text1 = Twips::addControl<QLineEdit>(this, "Text1", QString(), { 1440, 720, 1785, 270 });
-    Text6 = Twips::addControl<QLineEdit>(this, "Text6", QString(), { 1440, 720, 1785, 270 });
-    Command1
+    m_textFolder = Twips::addControl<QLineEdit>(this, "Text1", QString(), { 1440, 720, 1785, 270 });
+    m_pictureFolder
+        = Twips::addControl<QLineEdit>(this, "Text6", QString(), { 1440, 720, 1785, 270 });
+    m_browseTextFolder
         = Twips::addControl<QPushButton>(this, "Command1", tr("Browse"), { 3360, 720, 765, 345 });
-    Command4
+    m_browsePictureFolder
         = Twips::addControl<QPushButton>(this, "Command4", tr("Browse"), { 3240, 600, 885, 495 });
     // a folder longer than the box can still be read in full
-    connect(Text1, &QLineEdit::textChanged, Text1, &QLineEdit::setToolTip);
-    m_binding->bind(Text1, Setting::Text1);
-    m_binding->bind(Text6, Setting::Text6);
-    connect(Command1, &QPushButton::clicked, this, [this] { browse(Setting::Text1); });
-    connect(Command4, &QPushButton::clicked, this, [this] { browse(Setting::Text6); });
+    connect(m_textFolder, &QLineEdit::textChanged, m_textFolder, &QLineEdit::setToolTip);
+    m_binding->bind(m_textFolder, Setting::TextFolder);
+    m_binding->bind(m_pictureFolder, Setting::PictureFolder);
+    connect(
+        m_browseTextFolder, &QPushButton::clicked, this, [this] { browse(Setting::TextFolder); });
+    connect(m_browsePictureFolder, &QPushButton::clicked, this,
+        [this] { browse(Setting::PictureFolder); });
 }
 
 void SettingsDialog::createTextRules()
 {
-    Frame4 = Twips::addControl<CaptionFrame>(
+    m_saveRules = Twips::addControl<CaptionFrame>(
         this, "Frame4", tr("Save Rules"), { 120, 1080, 4080, 1950 });
 
     auto *Frame5 = Twips::addControl<CaptionFrame>(
-        Frame4, "Frame5", tr("Save Rules"), { 240, 240, 3645, 1110 });
+        m_saveRules, "Frame5", tr("Save Rules"), { 240, 240, 3645, 1110 });
     auto *name = new QButtonGroup(this);
     auto *Option8 = Twips::addControl<QRadioButton>(
         Frame5, "Option8", tr("Take the first line"), { 3360, 240, 2280, 210 });
@@ -129,14 +132,14 @@ void SettingsDialog::createTextRules()
     name->addButton(Twips::addControl<QRadioButton>(Frame5, "Option10",
                         tr("Crawl time(Accurate to seconds)"), { 240, 780, 3195, 210 }),
         int(TextRule::CaptureTime));
-    m_binding->bind(name, Setting::TextNameRule);
+    m_binding->bind(name, Setting::TextRule);
     Twips::addControl<QLabel>(Frame5, "Label4", tr("X="), { 1560, 360, 315, 195 });
     m_binding->bind(
         Twips::addControl<QLineEdit>(Frame5, "Text4", QString(), { 1800, 360, 855, 270 }),
-        Setting::Text4);
+        Setting::FirstCharsCount);
 
-    auto *Frame6
-        = Twips::addControl<CaptionFrame>(Frame4, "Frame6", tr("Save"), { 180, 1320, 3705, 585 });
+    auto *Frame6 = Twips::addControl<CaptionFrame>(
+        m_saveRules, "Frame6", tr("Save"), { 180, 1320, 3705, 585 });
     auto *save = new QButtonGroup(this);
     save->addButton(Twips::addControl<QRadioButton>(
                         Frame6, "Option11", tr("Manually Save"), { 120, 225, 1500, 285 }),
@@ -144,13 +147,13 @@ void SettingsDialog::createTextRules()
     save->addButton(Twips::addControl<QRadioButton>(
                         Frame6, "Option12", tr("AutoSave"), { 1800, 240, 1260, 255 }),
         int(SaveMode::Automatic));
-    m_binding->bind(save, Setting::Save);
-    Label5 = Twips::addControl<BlueLinkLabel>(Frame6, "Label5", tr("?"), { 3360, 270, 195, 210 });
-    QFont bold = Label5->font();
+    m_binding->bind(save, Setting::SaveMode);
+    m_help = Twips::addControl<BlueLinkLabel>(Frame6, "Label5", tr("?"), { 3360, 270, 195, 210 });
+    QFont bold = m_help->font();
     bold.setBold(true);
-    Label5->setFont(bold);
-    Label5->setCursor(Qt::WhatsThisCursor);
-    connect(Label5, &BlueLinkLabel::clicked, this, &SettingsDialog::showHelp);
+    m_help->setFont(bold);
+    m_help->setCursor(Qt::WhatsThisCursor);
+    connect(m_help, &BlueLinkLabel::clicked, this, &SettingsDialog::showHelp);
 }
 
 void SettingsDialog::createPictureNaming()
@@ -170,16 +173,16 @@ void SettingsDialog::createPictureNaming()
     rule->addButton(Twips::addControl<QRadioButton>(
                         Frame2, "Option7", tr("随机字母和随机数字混合"), { 240, 1575, 2370, 315 }),
         int(PictureRule::Random));
-    m_binding->bind(rule, Setting::PicRule);
+    m_binding->bind(rule, Setting::PictureRule);
 
     Twips::addControl<QLabel>(Frame2, "Label2", tr("起始"), { 1365, 585, 405, 195 });
     m_binding->bind(
         Twips::addControl<QLineEdit>(Frame2, "Text2", QString(), { 1845, 555, 630, 270 }),
-        Setting::Text2);
+        Setting::RunningNumberStart);
     Twips::addControl<QLabel>(Frame2, "Label3", tr("截至"), { 2535, 585, 405, 225 });
     m_binding->bind(
         Twips::addControl<QLineEdit>(Frame2, "Text3", QString(), { 2970, 555, 840, 270 }),
-        Setting::Text3);
+        Setting::RunningNumberLast);
 
     auto *Frame3 = Twips::addControl<CaptionFrame>(
         Frame2, "Frame3", tr("超过最大数字时"), { 660, 855, 2985, 690 });
@@ -190,25 +193,27 @@ void SettingsDialog::createPictureNaming()
     max->addButton(Twips::addControl<QRadioButton>(
                        Frame3, "Option6", tr("从最小值开始循环"), { 1125, 270, 1770, 240 }),
         int(OverflowChoice::Wrap));
-    m_binding->bind(max, Setting::Max);
+    m_binding->bind(max, Setting::Overflow);
 
     Twips::addControl<QLabel>(Frame2, "Label6", tr("长度"), { 2775, 1650, 375, 195 });
     m_binding->bind(
         Twips::addControl<QLineEdit>(Frame2, "Text5", QString(), { 3150, 1605, 960, 270 }),
-        Setting::Text5);
+        Setting::RandomNameLength);
 }
 
 void SettingsDialog::createCommands()
 {
-    Label7 = Twips::addControl<BlueLinkLabel>(this, "Label7", tr("Home"), { 120, 3120, 495, 255 });
-    Label8 = Twips::addControl<BlueLinkLabel>(this, "Label8", tr("FAQ"), { 840, 3120, 375, 255 });
-    Command2 = Twips::addControl<QPushButton>(this, "Command2", tr("OK"), { 2520, 3120, 735, 270 });
-    Command3
+    m_homeLink
+        = Twips::addControl<BlueLinkLabel>(this, "Label7", tr("Home"), { 120, 3120, 495, 255 });
+    m_faqLink
+        = Twips::addControl<BlueLinkLabel>(this, "Label8", tr("FAQ"), { 840, 3120, 375, 255 });
+    m_ok = Twips::addControl<QPushButton>(this, "Command2", tr("OK"), { 2520, 3120, 735, 270 });
+    m_cancel
         = Twips::addControl<QPushButton>(this, "Command3", tr("Cancel"), { 3480, 3120, 735, 270 });
-    connect(Label7, &BlueLinkLabel::clicked, this, [this] { openPage(MakerSite::homePage()); });
-    connect(Label8, &BlueLinkLabel::clicked, this, [this] { openPage(MakerSite::faqPage()); });
-    connect(Command2, &QPushButton::clicked, this, &SettingsDialog::confirm);
-    connect(Command3, &QPushButton::clicked, this, &SettingsDialog::cancel);
+    connect(m_homeLink, &BlueLinkLabel::clicked, this, [this] { openPage(MakerSite::homePage()); });
+    connect(m_faqLink, &BlueLinkLabel::clicked, this, [this] { openPage(MakerSite::faqPage()); });
+    connect(m_ok, &QPushButton::clicked, this, &SettingsDialog::confirm);
+    connect(m_cancel, &QPushButton::clicked, this, &SettingsDialog::cancel);
 }
 
 void SettingsDialog::nameControls()
@@ -223,18 +228,18 @@ void SettingsDialog::nameControls()
         ->setAccessibleDescription(
             tr("How many of the first characters of a text make its file name"));
     // the folder, not its tool tip, which repeats the folder
-    Text1->setAccessibleDescription(tr("Texts are saved in this folder"));
-    Text6->setAccessibleDescription(tr("Pictures are saved in this folder"));
-    Command1->setAccessibleDescription(tr("Choose the folder for texts"));
-    Command4->setAccessibleDescription(tr("Choose the folder for pictures"));
-    Label5->setAccessibleName(tr("Help"));
-    Label5->setAccessibleDescription(tr("How texts are saved"));
+    m_textFolder->setAccessibleDescription(tr("Texts are saved in this folder"));
+    m_pictureFolder->setAccessibleDescription(tr("Pictures are saved in this folder"));
+    m_browseTextFolder->setAccessibleDescription(tr("Choose the folder for texts"));
+    m_browsePictureFolder->setAccessibleDescription(tr("Choose the folder for pictures"));
+    m_help->setAccessibleName(tr("Help"));
+    m_help->setAccessibleDescription(tr("How texts are saved"));
     // Tab goes through the dialog from top to bottom: the links and buttons at the foot of its
     // first size come before the picture naming frame below them
-    setTabOrder(Label5, Label7);
-    setTabOrder(Label7, Label8);
-    setTabOrder(Label8, Command2);
-    setTabOrder(Command2, Command3);
+    setTabOrder(m_help, m_homeLink);
+    setTabOrder(m_homeLink, m_faqLink);
+    setTabOrder(m_faqLink, m_ok);
+    setTabOrder(m_ok, m_cancel);
 }
 
 QString SettingsDialog::helpText()
@@ -266,12 +271,12 @@ void SettingsDialog::applyCaptureLayout()
 {
     // the folder box of the chosen kind sits under "Save location"; text rules only for text
     const bool text = m_record.captureKind() != CaptureKind::Picture;
-    Text1->setVisible(text);
-    Command1->setVisible(text);
-    Frame4->setVisible(text);
-    Text6->setVisible(!text);
-    Command4->setVisible(!text);
-    findChild<QLabel *>(QStringLiteral("Label1"))->setBuddy(text ? Text1 : Text6);
+    m_textFolder->setVisible(text);
+    m_browseTextFolder->setVisible(text);
+    m_saveRules->setVisible(text);
+    m_pictureFolder->setVisible(!text);
+    m_browsePictureFolder->setVisible(!text);
+    findChild<QLabel *>(QStringLiteral("Label1"))->setBuddy(text ? m_textFolder : m_pictureFolder);
 }
 
 void SettingsDialog::browse(Setting folder)
@@ -284,14 +289,14 @@ void SettingsDialog::browse(Setting folder)
 
 void SettingsDialog::confirm()
 {
-    m_store.saveSet(m_floatingWindow);
+    m_store.save(m_floatingWindow);
     hide();
     emit closed();
 }
 
 void SettingsDialog::cancel()
 {
-    m_store.FormIni(m_floatingWindow);
+    m_store.load(m_floatingWindow);
     hide();
     emit closed();
 }

@@ -72,14 +72,14 @@ private:
     Dependencies m_dependencies;
     SettingsBinding *m_binding;
 
-    QLineEdit *Text1 = nullptr;
-    QLineEdit *Text6 = nullptr;
-    QPushButton *Command1 = nullptr;
-    QPushButton *Command4 = nullptr;
-    QGroupBox *Frame4 = nullptr;
-    QPushButton *Command2 = nullptr;
-    QPushButton *Command3 = nullptr;
-    BlueLinkLabel *Label5 = nullptr;
-    BlueLinkLabel *Label7 = nullptr;
-    BlueLinkLabel *Label8 = nullptr;
+    QLineEdit *m_textFolder = nullptr;
+    QLineEdit *m_pictureFolder = nullptr;
+    QPushButton *m_browseTextFolder = nullptr;
+    QPushButton *m_browsePictureFolder = nullptr;
+    QGroupBox *m_saveRules = nullptr;
+    QPushButton *m_ok = nullptr;
+    QPushButton *m_cancel = nullptr;
+    BlueLinkLabel *m_help = nullptr;
+    BlueLinkLabel *m_homeLink = nullptr;
+    BlueLinkLabel *m_faqLink = nullptr;
 };

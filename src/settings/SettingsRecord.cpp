@@ -6,15 +6,15 @@
 
 SettingsRecord::SettingsRecord(QObject *parent) : QObject(parent)
 {
-    setCode(Setting::CapType, int(CaptureKind::Text));
-    setCode(Setting::PicRule, int(PictureRule::CaptureTime));
-    setText(Setting::Text2, QStringLiteral("00001"));
-    setText(Setting::Text3, QStringLiteral("99999"));
-    setCode(Setting::Max, int(OverflowChoice::Ask));
-    setText(Setting::Text5, QStringLiteral("7"));
-    setText(Setting::Text4, QStringLiteral("10"));
-    setCode(Setting::TextNameRule, int(TextRule::CaptureTime));
-    setCode(Setting::Save, int(SaveMode::Automatic));
+    setCode(Setting::CaptureKind, int(CaptureKind::Text));
+    setCode(Setting::PictureRule, int(PictureRule::CaptureTime));
+    setText(Setting::RunningNumberStart, QStringLiteral("00001"));
+    setText(Setting::RunningNumberLast, QStringLiteral("99999"));
+    setCode(Setting::Overflow, int(OverflowChoice::Ask));
+    setText(Setting::RandomNameLength, QStringLiteral("7"));
+    setText(Setting::FirstCharsCount, QStringLiteral("10"));
+    setCode(Setting::TextRule, int(TextRule::CaptureTime));
+    setCode(Setting::SaveMode, int(SaveMode::Automatic));
 }
 
 QString SettingsRecord::text(Setting setting) const

@@ -25,16 +25,19 @@ public:
     int code(Setting setting) const;
     void setCode(Setting setting, int code);
 
-    CaptureKind captureKind() const { return CaptureKind(code(Setting::CapType)); }
-    PictureRule pictureRule() const { return PictureRule(code(Setting::PicRule)); }
-    TextRule textRule() const { return TextRule(code(Setting::TextNameRule)); }
-    SaveMode saveMode() const { return SaveMode(code(Setting::Save)); }
+    CaptureKind captureKind() const { return CaptureKind(code(Setting::CaptureKind)); }
+    PictureRule pictureRule() const { return PictureRule(code(Setting::PictureRule)); }
+    TextRule textRule() const { return TextRule(code(Setting::TextRule)); }
+    SaveMode saveMode() const { return SaveMode(code(Setting::SaveMode)); }
 
     // The text and picture folders as typed, or the built-in folder for one that is empty or
     // relative (which would put captures into "/" or wherever the program was started), with a
     // log line at each use.
-    QString textFolder() const { return usableFolder(Setting::Text1, m_builtInTextFolder); }
-    QString pictureFolder() const { return usableFolder(Setting::Text6, m_builtInPictureFolder); }
+    QString textFolder() const { return usableFolder(Setting::TextFolder, m_builtInTextFolder); }
+    QString pictureFolder() const
+    {
+        return usableFolder(Setting::PictureFolder, m_builtInPictureFolder);
+    }
     void setBuiltInFolders(const QString &textFolder, const QString &pictureFolder);
 
 signals:

@@ -14,19 +14,19 @@ const QLatin1StringView formSection("Form");
 const QLatin1StringView leftKey("Left");
 const QLatin1StringView topKey("Top");
 
-// FormIni reads the picture rule before the picture folder; saveSet writes them the other way.
+// load reads the picture rule before the picture folder; save writes them the other way.
 constexpr std::array<Setting, settingCount> loadOrder{
-    Setting::CapType,
-    Setting::Text1,
-    Setting::PicRule,
-    Setting::Text6,
-    Setting::Text2,
-    Setting::Text3,
-    Setting::Max,
-    Setting::Text5,
-    Setting::Text4,
-    Setting::TextNameRule,
-    Setting::Save,
+    Setting::CaptureKind,
+    Setting::TextFolder,
+    Setting::PictureRule,
+    Setting::PictureFolder,
+    Setting::RunningNumberStart,
+    Setting::RunningNumberLast,
+    Setting::Overflow,
+    Setting::RandomNameLength,
+    Setting::FirstCharsCount,
+    Setting::TextRule,
+    Setting::SaveMode,
 };
 
 } // namespace
@@ -37,7 +37,7 @@ SettingsStore::SettingsStore(const IniFile &ini, SettingsRecord &record, BuiltIn
     m_record.setBuiltInFolders(m_folders.text, m_folders.pictures);
 }
 
-void SettingsStore::FormIni(QWidget *window)
+void SettingsStore::load(QWidget *window)
 {
     const qreal dpi = Twips::dotsPerInch(window);
     const QPoint place = WindowSystem::place(window);
@@ -60,16 +60,16 @@ void SettingsStore::loadSetting(Setting setting, const IniFile::Values &values)
     switch (key.kind) {
     case SettingKind::Text: {
         QString fallback = m_record.text(setting);
-        if (setting == Setting::Text1)
+        if (setting == Setting::TextFolder)
             fallback = m_folders.text;
-        else if (setting == Setting::Text6)
+        else if (setting == Setting::PictureFolder)
             fallback = m_folders.pictures;
         m_record.setText(setting, values.readText(key.section, key.key, fallback));
         break;
     }
     case SettingKind::TwoWayCode: {
         const int fallback
-            = setting == Setting::CapType ? int(CaptureKind::Picture) : m_record.code(setting);
+            = setting == Setting::CaptureKind ? int(CaptureKind::Picture) : m_record.code(setting);
         m_record.setCode(setting, values.readInt(key.section, key.key, fallback) == 1 ? 1 : 2);
         break;
     }
@@ -82,7 +82,7 @@ void SettingsStore::loadSetting(Setting setting, const IniFile::Values &values)
     }
 }
 
-bool SettingsStore::saveSet(const QWidget *window)
+bool SettingsStore::save(const QWidget *window)
 {
     const qreal dpi = Twips::dotsPerInch(window);
     const QPoint place = WindowSystem::place(window);

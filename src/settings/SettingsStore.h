@@ -22,11 +22,11 @@ public:
 
     // Loads every setting and moves the window to its stored place, or as little from it as
     // brings the whole window onto a screen.
-    void FormIni(QWidget *window);
+    void load(QWidget *window);
 
     // Writes the window's place, Top first, and every setting. False when a key could not be
     // written.
-    bool saveSet(const QWidget *window);
+    bool save(const QWidget *window);
 
     // " 1234" for a number that is not negative, "-1234" for one that is.
     static QString placeText(int twips);

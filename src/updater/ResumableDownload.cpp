@@ -70,7 +70,7 @@ std::optional<ResumableDownload::State> ResumableDownload::stateForCode(int code
     return State(code);
 }
 
-QString ResumableDownload::WithHttpPrefix(const QString &address)
+QString ResumableDownload::withHttpPrefix(const QString &address)
 {
     const QString start = address.trimmed();
     if (start.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
@@ -79,7 +79,7 @@ QString ResumableDownload::WithHttpPrefix(const QString &address)
     return QStringLiteral("http://") + address;
 }
 
-void ResumableDownload::GetStart()
+void ResumableDownload::start()
 {
     if (m_running)
         return;
@@ -88,7 +88,7 @@ void ResumableDownload::GetStart()
     m_finalPath.clear();
     m_failure.clear();
     m_digest.clear();
-    emit StateChanged(State::SendingRequest);
+    emit stateChanged(State::SendingRequest);
     if (!m_running)
         return;
 
@@ -103,7 +103,7 @@ void ResumableDownload::GetStart()
     if (record && QString::fromUtf8(*record).trimmed() == m_url.trimmed())
         m_resumeOffset = QFileInfo(m_dataPath).size();
     else if (WorkFile::isTaken(m_dataPath) || WorkFile::isTaken(m_recordPath))
-        ChooseWorkFiles();
+        chooseWorkFiles();
     // More than the whole cannot be the start of it.
     if (m_expectedSize >= 0 && m_resumeOffset > m_expectedSize) {
         QFile::remove(m_recordPath);
@@ -116,7 +116,7 @@ void ResumableDownload::GetStart()
 void ResumableDownload::sendRequest()
 {
     m_started = false;
-    const QUrl address(WithHttpPrefix(m_url).trimmed(), QUrl::StrictMode);
+    const QUrl address(withHttpPrefix(m_url).trimmed(), QUrl::StrictMode);
     if (!address.isValid() || address.host().isEmpty()) {
         end(State::SendFailed, tr("%1 is not a web address.").arg(ServerText::quoted(m_url)));
         return;
@@ -126,27 +126,27 @@ void ResumableDownload::sendRequest()
     request.setRawHeader("Range", "bytes=" + QByteArray::number(m_resumeOffset) + '-');
     m_reply = WebRequest::get(*m_network, request);
     m_reply->setReadBufferSize(m_readBufferSize);
-    connect(m_reply, &QNetworkReply::metaDataChanged, this, &ResumableDownload::OnResponseStart);
-    connect(m_reply, &QNetworkReply::readyRead, this, &ResumableDownload::OnResponseDataAvailable);
-    connect(m_reply, &QNetworkReply::finished, this, &ResumableDownload::OnResponseFinished);
-    connect(m_reply, &QNetworkReply::errorOccurred, this, &ResumableDownload::OnError);
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, &ResumableDownload::onResponseStart);
+    connect(m_reply, &QNetworkReply::readyRead, this, &ResumableDownload::onResponseData);
+    connect(m_reply, &QNetworkReply::finished, this, &ResumableDownload::onResponseFinished);
+    connect(m_reply, &QNetworkReply::errorOccurred, this, &ResumableDownload::onReplyError);
     // from the request on, so that a server that never answers is cut off as well
     m_lowSpeed.start();
 }
 
-void ResumableDownload::GetPause()
+void ResumableDownload::pause()
 {
     if (m_running)
         end(State::Paused);
 }
 
-void ResumableDownload::GetStop()
+void ResumableDownload::stop()
 {
     if (m_running)
         end(State::Stopped);
 }
 
-void ResumableDownload::ChooseWorkFiles()
+void ResumableDownload::chooseWorkFiles()
 {
     for (int n = 1;; ++n) {
         const QString candidate = numberedName(m_fileName, n);
@@ -172,18 +172,18 @@ bool ResumableDownload::isFollowedRedirect() const
 bool ResumableDownload::responseStarted()
 {
     if (!m_started)
-        OnResponseStart();
+        onResponseStart();
     return m_started && m_reply;
 }
 
-void ResumableDownload::OnResponseStart()
+void ResumableDownload::onResponseStart()
 {
     if (m_started || !m_reply
         || !m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()
         || isFollowedRedirect())
         return;
     m_started = true;
-    emit StateChanged(State::ReadingFileInfo);
+    emit stateChanged(State::ReadingFileInfo);
     if (!m_running)
         return;
 
@@ -248,7 +248,7 @@ void ResumableDownload::OnResponseStart()
         return;
     }
     m_startTime.start();
-    emit StateChanged(State::ReceivingData);
+    emit stateChanged(State::ReceivingData);
 }
 
 bool ResumableDownload::openWorkFiles(bool restart)
@@ -280,7 +280,7 @@ bool ResumableDownload::openWorkFiles(bool restart)
     return true;
 }
 
-void ResumableDownload::OnResponseDataAvailable()
+void ResumableDownload::onResponseData()
 {
     if (!m_running || !responseStarted() || !m_dataFile.isOpen())
         return;
@@ -323,11 +323,11 @@ void ResumableDownload::reportProgress(bool last)
     const float percent = std::min(100.0f, float(double(done) / double(m_totalSize) * 100.0));
     const double elapsed = double(m_startTime.nsecsElapsed()) / 1e9;
     const double speed = elapsed > 0 ? double(m_receivedBytes) / elapsed : 0.0;
-    emit HttpState(
+    emit progressChanged(
         FormatByteSize(m_totalSize), percent, FormatByteSize(qint64(speed)), FormatByteSize(done));
 }
 
-void ResumableDownload::OnResponseFinished()
+void ResumableDownload::onResponseFinished()
 {
     if (!m_running)
         return;
@@ -337,7 +337,7 @@ void ResumableDownload::OnResponseFinished()
             end(State::Aborted, lostConnection());
         return;
     }
-    OnResponseDataAvailable();
+    onResponseData();
     if (!m_running || !m_reply)
         return;
     // A connection closed before the announced or expected length is a lost connection, not
@@ -354,12 +354,12 @@ void ResumableDownload::OnResponseFinished()
     finish();
 }
 
-void ResumableDownload::OnError()
+void ResumableDownload::onReplyError()
 {
     if (!m_running)
         return;
     if (!m_started)
-        OnResponseStart();
+        onResponseStart();
     if (m_running && m_reply)
         end(State::Aborted, lostConnection());
 }
@@ -436,7 +436,7 @@ void ResumableDownload::onDigested(const QByteArray &sha256)
     m_digest = sha256;
     m_finalPath = FreeNameFile::place(m_dataPath, m_fileName).value_or(m_dataPath);
     m_running = false;
-    emit StateChanged(State::Finished);
+    emit stateChanged(State::Finished);
 }
 
 void ResumableDownload::end(State state, const QString &failure)
@@ -452,7 +452,7 @@ void ResumableDownload::end(State state, const QString &failure)
         QFile::remove(m_dataPath);
     }
     m_running = false;
-    emit StateChanged(state);
+    emit stateChanged(state);
 }
 
 void ResumableDownload::release()

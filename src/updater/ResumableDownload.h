@@ -24,7 +24,7 @@ class ResumableDownload final : public QObject
     Q_OBJECT
 
 public:
-    // What StateChanged carries. The numbers are the codes that update_download and the benchmark
+    // What stateChanged carries. The numbers are the codes that update_download and the benchmark
     // print and the tests compare.
     enum class State : qint16 {
         SendingRequest = 1,
@@ -60,11 +60,11 @@ public:
     void setExpectedDigest(const QByteArray &sha256) { m_expectedDigest = sha256; }
 
     // Ignored while running.
-    void GetStart();
+    void start();
     // Both ignored when not running. A pause keeps both work files; a stop deletes them, so that
     // the next start begins anew.
-    void GetPause();
-    void GetStop();
+    void pause();
+    void stop();
 
     bool isRunning() const { return m_running; }
     // The work files of the current or last transfer.
@@ -87,28 +87,28 @@ public:
     void setLowSpeedRule(const LowSpeedRule &rule) { m_lowSpeed.setRule(rule); }
 
     // "http://" put before an address that starts with neither "http://" nor "https://".
-    static QString WithHttpPrefix(const QString &address);
+    static QString withHttpPrefix(const QString &address);
 
 signals:
     // As chunks arrive, at most ten times a second (a bar needs no more, and a fast download
     // would spend its time drawing) and for the last chunk: the whole size, the percentage done
     // (0 to 100), the average speed of this transfer per second and the amount done, sizes as
     // FormatByteSize texts.
-    void HttpState(
+    void progressChanged(
         const QString &totalSize, float percent, const QString &speed, const QString &done);
-    void StateChanged(ResumableDownload::State state);
+    void stateChanged(ResumableDownload::State state);
 
 private:
-    void ChooseWorkFiles();
+    void chooseWorkFiles();
     void sendRequest();
     // A resume that the server answered for another file starts anew from 0; any other
     // unusable answer ends the transfer.
     void restartOrEnd();
     void refuseSize(qint64 announced);
-    void OnResponseStart();
-    void OnResponseDataAvailable();
-    void OnResponseFinished();
-    void OnError();
+    void onResponseStart();
+    void onResponseData();
+    void onResponseFinished();
+    void onReplyError();
 
     bool responseStarted();
     bool isFollowedRedirect() const;

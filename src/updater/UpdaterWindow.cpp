@@ -4,8 +4,8 @@
 #include "shared/BuildInfo.h"
 #include "shared/MakerSite.h"
 #include "shared/ProgramFolder.h"
-#include "shared/SetTopAlpha.h"
 #include "shared/ShownAccessible.h"
+#include "shared/TopAndOpacity.h"
 #include "shared/Twips.h"
 #include "updater/ProgressBar.h"
 #include "updater/UpdateConfig.h"
@@ -199,10 +199,10 @@ UpdaterWindow::UpdaterWindow(Dependencies dependencies, QWidget *parent)
                 .arg(reason));
     });
     connect(m_update, &QPushButton::clicked, this, &UpdaterWindow::startDownload);
-    connect(m_pause, &QPushButton::clicked, m_download, &ResumableDownload::GetPause);
-    connect(m_stop, &QPushButton::clicked, m_download, &ResumableDownload::GetStop);
-    connect(m_download, &ResumableDownload::HttpState, this, &UpdaterWindow::onHttpState);
-    connect(m_download, &ResumableDownload::StateChanged, this, &UpdaterWindow::onStateChanged);
+    connect(m_pause, &QPushButton::clicked, m_download, &ResumableDownload::pause);
+    connect(m_stop, &QPushButton::clicked, m_download, &ResumableDownload::stop);
+    connect(m_download, &ResumableDownload::progressChanged, this, &UpdaterWindow::showProgress);
+    connect(m_download, &ResumableDownload::stateChanged, this, &UpdaterWindow::onStateChanged);
 
     m_configFetch->setTimeout(m_dependencies.timeout);
     m_configFetch->setMaximumSize(UpdateConfig::maximumSize);
@@ -294,7 +294,7 @@ void UpdaterWindow::configured()
     choosePath();
     int opacity = 255;
     bool clickThrough = false;
-    SetTopAlpha(this, true, opacity, clickThrough);
+    setTopAndOpacity(this, true, opacity, clickThrough);
 }
 
 void UpdaterWindow::choosePath()
@@ -315,10 +315,10 @@ void UpdaterWindow::startDownload()
     m_download->setExpectedSize(m_release->size);
     m_download->setExpectedDigest(m_release->sha256);
     m_download->setUrl(m_downloadAddress);
-    m_download->GetStart();
+    m_download->start();
 }
 
-void UpdaterWindow::onHttpState(
+void UpdaterWindow::showProgress(
     const QString &totalSize, float percent, const QString &speed, const QString &done)
 {
     m_totalSize = totalSize;

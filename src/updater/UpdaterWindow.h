@@ -81,7 +81,7 @@ private:
     void configured();
     void choosePath();
     void startDownload();
-    void onHttpState(
+    void showProgress(
         const QString &totalSize, float percent, const QString &speed, const QString &done);
     void onStateChanged(ResumableDownload::State state);
     void startUpdate();

@@ -11,13 +11,13 @@ DownloadFixture::DownloadFixture()
     window = std::make_unique<FloatingWindow>(dir.filePath(QStringLiteral("set.ini")),
         SettingsStore::BuiltInFolders{ textFolder, pictureFolder });
     SettingsRecord &settings = window->settings();
-    settings.setCode(Setting::CapType, int(CaptureKind::Picture));
-    settings.setText(Setting::Text1, textFolder);
-    settings.setText(Setting::Text6, pictureFolder);
-    settings.setCode(Setting::TextNameRule, int(TextRule::FirstLine));
-    settings.setCode(Setting::Save, int(SaveMode::Automatic));
-    settings.setCode(Setting::PicRule, int(PictureRule::RunningNumber));
-    settings.setText(Setting::Text3, QStringLiteral("9999"));
+    settings.setCode(Setting::CaptureKind, int(CaptureKind::Picture));
+    settings.setText(Setting::TextFolder, textFolder);
+    settings.setText(Setting::PictureFolder, pictureFolder);
+    settings.setCode(Setting::TextRule, int(TextRule::FirstLine));
+    settings.setCode(Setting::SaveMode, int(SaveMode::Automatic));
+    settings.setCode(Setting::PictureRule, int(PictureRule::RunningNumber));
+    settings.setText(Setting::RunningNumberLast, QStringLiteral("9999"));
 }
 
 QStringList DownloadFixture::pictures() const

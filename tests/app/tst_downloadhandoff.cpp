@@ -580,13 +580,14 @@ void tst_DownloadHandOff::closingDuringDownloadAbortsIt()
     DownloadHandOff handOff(*m_fixture->window);
     QPointer<DownloadWindow> window = handOff.window();
     window->show();
-    connect(&window->oDownload(), &AddressDownload::OnProgress, window, [&window](qint64 received) {
-        if (received >= 2000)
-            window->close();
-    });
+    connect(
+        &window->addressDownload(), &AddressDownload::progress, window, [&window](qint64 received) {
+            if (received >= 2000)
+                window->close();
+        });
     setAddress(m_server->url(QStringLiteral("/slow.png")).toString());
 
-    window->cmdDownload_Click();
+    window->pressDownload();
     QVERIFY(!window.isNull());
     QCOMPARE(outcome()->text(), QStringLiteral("失败"));
     QTRY_VERIFY(window.isNull());

@@ -64,12 +64,12 @@ std::unique_ptr<FloatingWindow> tst_CaptureDrops::newWindow()
     auto window = std::make_unique<FloatingWindow>(m_dir->filePath(QStringLiteral("set.ini")),
         SettingsStore::BuiltInFolders{ m_textFolder, m_pictureFolder });
     SettingsRecord &settings = window->settings();
-    settings.setText(Setting::Text1, m_textFolder);
-    settings.setText(Setting::Text6, m_pictureFolder);
-    settings.setCode(Setting::TextNameRule, int(TextRule::FirstLine));
-    settings.setCode(Setting::Save, int(SaveMode::Automatic));
-    settings.setCode(Setting::PicRule, int(PictureRule::RunningNumber));
-    settings.setText(Setting::Text3, QStringLiteral("99999"));
+    settings.setText(Setting::TextFolder, m_textFolder);
+    settings.setText(Setting::PictureFolder, m_pictureFolder);
+    settings.setCode(Setting::TextRule, int(TextRule::FirstLine));
+    settings.setCode(Setting::SaveMode, int(SaveMode::Automatic));
+    settings.setCode(Setting::PictureRule, int(PictureRule::RunningNumber));
+    settings.setText(Setting::RunningNumberLast, QStringLiteral("99999"));
     return window;
 }
 
@@ -153,7 +153,7 @@ void tst_CaptureDrops::dropBecomesAFileAndAPicture()
     QFETCH(int, shown);
 
     const auto window = newWindow();
-    window->settings().setCode(Setting::CapType, captureKind);
+    window->settings().setCode(Setting::CaptureKind, captureKind);
     const auto data = offer(offered);
 
     drop(*window, *data);
@@ -193,7 +193,7 @@ void tst_CaptureDrops::theCaptureKindIsReadAtEachDrop()
 void tst_CaptureDrops::aPictureDropWithoutPictureDoesNotWriteTheLastOneAgain()
 {
     const auto window = newWindow();
-    window->settings().setCode(Setting::CapType, int(CaptureKind::Picture));
+    window->settings().setCode(Setting::CaptureKind, int(CaptureKind::Picture));
     drop(*window, *offer(QStringLiteral("image")));
     QMimeData marker;
     marker.setData(QStringLiteral("application/x-moz-nativeimage"), QByteArray());
@@ -210,8 +210,8 @@ void tst_CaptureDrops::aPictureDropWithoutPictureDoesNotWriteTheLastOneAgain()
 void tst_CaptureDrops::saveWritesTheGatheringAndDisablesItself()
 {
     const auto window = newWindow();
-    window->settings().setCode(Setting::CapType, int(CaptureKind::Text));
-    window->settings().setCode(Setting::Save, int(SaveMode::Manual));
+    window->settings().setCode(Setting::CaptureKind, int(CaptureKind::Text));
+    window->settings().setCode(Setting::SaveMode, int(SaveMode::Manual));
     QAction *save = window->menu()->saveText();
     QVERIFY(!save->isEnabled());
 
@@ -233,19 +233,19 @@ void tst_CaptureDrops::saveWritesTheGatheringAndDisablesItself()
 void tst_CaptureDrops::aFailedSaveStaysEnabled()
 {
     const auto window = newWindow();
-    window->settings().setCode(Setting::CapType, int(CaptureKind::Text));
-    window->settings().setCode(Setting::Save, int(SaveMode::Manual));
+    window->settings().setCode(Setting::CaptureKind, int(CaptureKind::Text));
+    window->settings().setCode(Setting::SaveMode, int(SaveMode::Manual));
     // a file stands where the folder would have to be made
     const QString blocker = m_dir->filePath(QStringLiteral("blocked"));
     QVERIFY(TestFiles::write(blocker, "a file"));
-    window->settings().setText(Setting::Text1, blocker + QStringLiteral("/texts"));
+    window->settings().setText(Setting::TextFolder, blocker + QStringLiteral("/texts"));
     drop(*window, *offer(QStringLiteral("text")));
 
     window->menu()->saveText()->trigger();
 
     QVERIFY(window->menu()->saveText()->isEnabled());
     QCOMPARE(window->feedback().shown(), StockPicture::Sweating);
-    window->settings().setText(Setting::Text1, m_textFolder);
+    window->settings().setText(Setting::TextFolder, m_textFolder);
     window->menu()->saveText()->trigger();
     QCOMPARE(filesIn(m_textFolder), QStringList{ "hello.txt" });
     QVERIFY(!window->menu()->saveText()->isEnabled());
@@ -269,8 +269,8 @@ void tst_CaptureDrops::aTextOfferedButNeverDeliveredIsAFailure()
     QFETCH(int, saveMode);
 
     const auto window = newWindow();
-    window->settings().setCode(Setting::CapType, captureKind);
-    window->settings().setCode(Setting::Save, saveMode);
+    window->settings().setCode(Setting::CaptureKind, captureKind);
+    window->settings().setCode(Setting::SaveMode, saveMode);
     // what a source that refuses the conversion, or never delivers, leaves in a drop
     QMimeData refused;
     refused.setData(QStringLiteral("text/plain"), QByteArray());
@@ -287,9 +287,9 @@ void tst_CaptureDrops::theFirstDropsOnAFreshHomeMakeTheirFolders()
     const auto window = newWindow();
     const QString texts = m_dir->filePath(QStringLiteral("fresh/Documents"));
     const QString pictures = m_dir->filePath(QStringLiteral("fresh/Pictures"));
-    window->settings().setText(Setting::Text1, texts);
-    window->settings().setText(Setting::Text6, pictures);
-    window->settings().setCode(Setting::CapType, int(CaptureKind::Picture));
+    window->settings().setText(Setting::TextFolder, texts);
+    window->settings().setText(Setting::PictureFolder, pictures);
+    window->settings().setCode(Setting::CaptureKind, int(CaptureKind::Picture));
 
     drop(*window, *offer(QStringLiteral("image")));
     QCOMPARE(window->feedback().shown(), StockPicture::ThumbsUp);
@@ -317,7 +317,7 @@ void tst_CaptureDrops::aLargeCameraPictureIsCaptured()
     QMimeData data;
     data.setData(QStringLiteral("image/png"), pngOf(8000, 4500, qRgb(200, 100, 50)));
     const auto window = newWindow();
-    window->settings().setCode(Setting::CapType, int(CaptureKind::Picture));
+    window->settings().setCode(Setting::CaptureKind, int(CaptureKind::Picture));
 
     QSignalSpy shown(&window->feedback(), &FeedbackPicture::shownChanged);
     drop(*window, data);
@@ -363,7 +363,7 @@ void tst_CaptureDrops::aPictureClaimingAnAbsurdSizeIsRefused()
     QMimeData data;
     data.setData(QStringLiteral("image/bmp"), bmp);
     const auto window = newWindow();
-    window->settings().setCode(Setting::CapType, int(CaptureKind::Picture));
+    window->settings().setCode(Setting::CaptureKind, int(CaptureKind::Picture));
 
     drop(*window, data);
 
@@ -379,7 +379,7 @@ void tst_CaptureDrops::aLargeCutPictureUnderManyTypesFailsAside()
     for (const char *type : { "image/png", "image/bmp", "image/jpeg", "image/gif", "image/webp" })
         data.setData(QString::fromLatin1(type), png);
     const auto window = newWindow();
-    window->settings().setCode(Setting::CapType, int(CaptureKind::Picture));
+    window->settings().setCode(Setting::CaptureKind, int(CaptureKind::Picture));
     QSignalSpy shown(&window->feedback(), &FeedbackPicture::shownChanged);
     QTest::ignoreMessage(QtWarningMsg, "the dropped picture could not be read");
 

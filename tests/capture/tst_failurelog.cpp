@@ -96,9 +96,9 @@ void tst_FailureLog::eachFailedCaptureIsLoggedOnce()
     QTemporaryDir dir;
     const QString missing = dir.filePath(QStringLiteral("gone/away"));
     SettingsRecord settings;
-    settings.setCode(Setting::CapType, kind);
-    settings.setText(Setting::Text1, missing);
-    settings.setText(Setting::Text6, missing);
+    settings.setCode(Setting::CaptureKind, kind);
+    settings.setText(Setting::TextFolder, missing);
+    settings.setText(Setting::PictureFolder, missing);
     CapturePipeline pipeline(settings, IniFile(dir.filePath(QStringLiteral("set.ini"))));
     QMimeData data;
     if (offer == u"image") {

@@ -30,10 +30,10 @@ void tst_FeedbackPictures::shownForTheScreensScale_data()
                                   << std::function<void(FloatingWindow &)>();
     QTest::newRow("thumbs-up after a capture")
         << StockPicture::ThumbsUp
-        << std::function<void(FloatingWindow &)>(&FloatingWindow::Accessful);
+        << std::function<void(FloatingWindow &)>(&FloatingWindow::showSuccess);
     QTest::newRow("sweating face after a failure")
         << StockPicture::Sweating
-        << std::function<void(FloatingWindow &)>(&FloatingWindow::Failure);
+        << std::function<void(FloatingWindow &)>(&FloatingWindow::showFailure);
 }
 
 void tst_FeedbackPictures::shownForTheScreensScale()

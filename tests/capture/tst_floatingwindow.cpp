@@ -122,7 +122,7 @@ void tst_FloatingWindow::startUpState()
     QCOMPARE(window->handle()->geometry(), QRect(33, 0, 7, 7));
     QCOMPARE(window->handle()->toolTip(), QStringLiteral("drag"));
     QVERIFY(!window->menu()->saveText()->isEnabled());
-    QVERIFY(window->isTimer2Active());
+    QVERIFY(window->isFeedbackTimerActive());
 }
 
 void tst_FloatingWindow::opensAtTheStoredPlace()
@@ -146,12 +146,12 @@ void tst_FloatingWindow::becomesOpaqueAtTheFirstTickOfTimer2()
 void tst_FloatingWindow::feedbackStaysForThreeTicksFromTheFirstCall()
 {
     FeedbackPicture feedback;
-    feedback.Accessful();
+    feedback.showSuccess();
     QCOMPARE(feedback.shown(), StockPicture::ThumbsUp);
     QVERIFY(feedback.isRunning());
     feedback.tick();
 
-    feedback.Failure();
+    feedback.showFailure();
     QCOMPARE(feedback.shown(), StockPicture::Sweating);
     QCOMPARE(feedback.feedbackTicks(), 1);
     feedback.tick();
@@ -162,7 +162,7 @@ void tst_FloatingWindow::feedbackStaysForThreeTicksFromTheFirstCall()
     QVERIFY(!feedback.isRunning());
 
     // and the timer itself brings the normal picture back
-    feedback.Failure();
+    feedback.showFailure();
     QTRY_COMPARE(feedback.shown(), StockPicture::Smiling);
 }
 
@@ -181,7 +181,7 @@ void tst_FloatingWindow::rightClickOnTheHandleStopsTimer2AndOpensTheMenu()
     });
     QTest::mouseClick(window->handle(), Qt::RightButton, {}, QPoint(3, 4));
 
-    QVERIFY(!window->isTimer2Active());
+    QVERIFY(!window->isFeedbackTimerActive());
     QCOMPARE(menuPlace, QPoint(103, 64));
     QCOMPARE(window->opacity(), 250); // left as it was until the settings dialog closes
 }
@@ -233,7 +233,7 @@ void tst_FloatingWindow::imageShowsThePictureFolderAndTextHidesIt()
     QTemporaryDir pictures;
     QImage(8, 8, QImage::Format_RGB32).save(pictures.filePath(QStringLiteral("00001.jpg")), "BMP");
     const auto window = newWindow();
-    window->settings().setText(Setting::Text6, pictures.path());
+    window->settings().setText(Setting::PictureFolder, pictures.path());
     window->show();
 
     window->menu()->image()->trigger();
@@ -273,17 +273,17 @@ void tst_FloatingWindow::settingsShowsTheDialogAndClosingItRestartsTimer2()
     window->show();
     QTimer::singleShot(0, this, [&] { window->menu()->close(); });
     QTest::mouseClick(window->handle(), Qt::RightButton, {}, QPoint(3, 3));
-    QVERIFY(!window->isTimer2Active());
+    QVERIFY(!window->isFeedbackTimerActive());
 
     window->menu()->settings()->trigger();
     QVERIFY(window->settingsDialog().isVisible());
-    QVERIFY(!window->isTimer2Active());
+    QVERIFY(!window->isFeedbackTimerActive());
 
     auto *ok = window->settingsDialog().findChild<QPushButton *>(QStringLiteral("Command2"));
     QVERIFY(ok);
     ok->click();
     QVERIFY(!window->settingsDialog().isVisible());
-    QVERIFY(window->isTimer2Active());
+    QVERIFY(window->isFeedbackTimerActive());
     QVERIFY(QFile::exists(m_iniPath));
 }
 
@@ -321,9 +321,9 @@ void tst_FloatingWindow::exitAnsweredYesStoresThePlace()
 
 void tst_FloatingWindow::gatherText(FloatingWindow &window, const QString &text)
 {
-    window.settings().setCode(Setting::Save, int(SaveMode::Manual));
-    window.settings().setCode(Setting::CapType, int(CaptureKind::Text));
-    window.settings().setCode(Setting::TextNameRule, int(TextRule::FirstLine));
+    window.settings().setCode(Setting::SaveMode, int(SaveMode::Manual));
+    window.settings().setCode(Setting::CaptureKind, int(CaptureKind::Text));
+    window.settings().setCode(Setting::TextRule, int(TextRule::FirstLine));
     QMimeData data;
     data.setText(text);
     const QPoint centre = window.dropPicture()->rect().center();
@@ -440,11 +440,11 @@ void tst_FloatingWindow::gatheredTextIsSavedBeforeTheProgramEnds()
     QFETCH(bool, throughExit);
     const auto window = newWindow();
     QTemporaryDir texts;
-    window->settings().setText(Setting::Text1, texts.path());
+    window->settings().setText(Setting::TextFolder, texts.path());
     gatherText(*window, QStringLiteral("First line"));
     gatherText(*window, QStringLiteral("second"));
     // a switch to automatic saving disables "save" but leaves the gathering waiting
-    window->settings().setCode(Setting::Save, int(SaveMode::Automatic));
+    window->settings().setCode(Setting::SaveMode, int(SaveMode::Automatic));
 
     if (throughExit) {
         answerQuestion(QMessageBox::Yes);
@@ -468,7 +468,7 @@ void tst_FloatingWindow::exitSaysSoAndStaysWhenTheGatheringCannotBeSaved()
     gatherText(*window, QStringLiteral("Not lost"));
     // a folder that cannot be made: its parent is a file
     QVERIFY(TestFiles::write(m_dir.filePath(QStringLiteral("plain")), "file"));
-    window->settings().setText(Setting::Text1, m_dir.filePath(QStringLiteral("plain/texts")));
+    window->settings().setText(Setting::TextFolder, m_dir.filePath(QStringLiteral("plain/texts")));
 
     // Yes to the question, then OK to whatever follows it
     QStringList shown;
@@ -492,7 +492,7 @@ void tst_FloatingWindow::exitSaysSoAndStaysWhenTheGatheringCannotBeSaved()
     QVERIFY(!QFile::exists(m_iniPath));
     // still waiting, to be saved once the folder is fixed
     QVERIFY(window->menu()->saveText()->isEnabled());
-    window->settings().setText(Setting::Text1, m_dir.path());
+    window->settings().setText(Setting::TextFolder, m_dir.path());
     answerQuestion(QMessageBox::Yes);
     window->exitSequence();
     QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("Not lost.txt"))));

@@ -54,7 +54,7 @@ void tst_PictureCapture::init()
     m_pictureFolder = m_dir->filePath(QStringLiteral("pictures"));
     QVERIFY(QDir().mkpath(m_pictureFolder));
     m_settings = std::make_unique<SettingsRecord>();
-    m_settings->setText(Setting::Text6, m_pictureFolder);
+    m_settings->setText(Setting::PictureFolder, m_pictureFolder);
     m_ini = std::make_unique<IniFile>(m_dir->filePath(QStringLiteral("set.ini")));
 }
 
@@ -64,7 +64,7 @@ std::unique_ptr<PictureCapture> tst_PictureCapture::newCapture(const QString &da
     clock.now = [] { return QDateTime(QDate(2013, 10, 16), QTime(9, 5, 3)); };
     clock.locale = [dateFormatLocale] { return QLocale(dateFormatLocale); };
     auto capture = std::make_unique<PictureCapture>(*m_settings, *m_ini, clock);
-    capture->setPic1(sample());
+    capture->setPicture(sample());
     return capture;
 }
 
@@ -133,9 +133,9 @@ void tst_PictureCapture::namesThePictureByTheRule()
     QFETCH(QString, text5);
     QFETCH(QString, namePattern);
 
-    m_settings->setCode(Setting::PicRule, rule);
-    m_settings->setText(Setting::Text5, text5);
-    QVERIFY(newCapture(locale)->capPic());
+    m_settings->setCode(Setting::PictureRule, rule);
+    m_settings->setText(Setting::RandomNameLength, text5);
+    QVERIFY(newCapture(locale)->capture());
 
     const QStringList names = pictures();
     QCOMPARE(names.size(), 1);
@@ -162,11 +162,11 @@ void tst_PictureCapture::writesBmpDataInTheBitmapsOwnDepth()
     QFETCH(int, format);
     QFETCH(int, bitsPerPixel);
 
-    m_settings->setCode(Setting::PicRule, int(PictureRule::RunningNumber));
-    m_settings->setText(Setting::Text3, QStringLiteral("99999"));
+    m_settings->setCode(Setting::PictureRule, int(PictureRule::RunningNumber));
+    m_settings->setText(Setting::RunningNumberLast, QStringLiteral("99999"));
     const auto capture = newCapture();
-    capture->setPic1(sample(QImage::Format(format)));
-    QVERIFY(capture->capPic());
+    capture->setPicture(sample(QImage::Format(format)));
+    QVERIFY(capture->capture());
 
     QFile file(m_pictureFolder + QStringLiteral("/00001.jpg"));
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -184,22 +184,22 @@ void tst_PictureCapture::writesBmpDataInTheBitmapsOwnDepth()
 
 void tst_PictureCapture::aPictureNeverReplacesAnEarlierFile()
 {
-    m_settings->setCode(Setting::PicRule, int(PictureRule::CaptureTime));
+    m_settings->setCode(Setting::PictureRule, int(PictureRule::CaptureTime));
     const auto capture = newCapture();
-    QVERIFY(capture->capPic());
-    QVERIFY(capture->capPic());
+    QVERIFY(capture->capture());
+    QVERIFY(capture->capture());
 
     // and a counter that set.ini could not keep still gives each picture a number of its own,
     // passing over the numbers whose pictures are there
-    m_settings->setCode(Setting::PicRule, int(PictureRule::RunningNumber));
+    m_settings->setCode(Setting::PictureRule, int(PictureRule::RunningNumber));
     m_ini = std::make_unique<IniFile>(m_dir->filePath(QStringLiteral("no folder/set.ini")));
     const auto unsaved = newCapture();
-    QVERIFY(unsaved->capPic());
-    QVERIFY(unsaved->capPic());
+    QVERIFY(unsaved->capture());
+    QVERIFY(unsaved->capture());
 
     QCOMPARE(pictures(),
-        QStringList({ "00001.jpg", "00002.jpg", "2013-10-16 09-05-03(1).jpg",
-            "2013-10-16 09-05-03.jpg" }));
+        QStringList(
+            { "00001.jpg", "00002.jpg", "2013-10-16 09-05-03(1).jpg", "2013-10-16 09-05-03.jpg" }));
 }
 
 void tst_PictureCapture::aPictureThatCannotBeWrittenStillUsesUpItsNumber_data()
@@ -217,15 +217,15 @@ void tst_PictureCapture::aPictureThatCannotBeWrittenStillUsesUpItsNumber()
     QFETCH(bool, withPicture);
     QFETCH(QString, folder);
 
-    m_settings->setCode(Setting::PicRule, int(PictureRule::RunningNumber));
-    m_settings->setText(Setting::Text3, QStringLiteral("999"));
+    m_settings->setCode(Setting::PictureRule, int(PictureRule::RunningNumber));
+    m_settings->setText(Setting::RunningNumberLast, QStringLiteral("999"));
     QVERIFY(TestFiles::write(m_dir->filePath(QStringLiteral("blocked")), "a file"));
-    m_settings->setText(Setting::Text6, m_dir->filePath(folder));
+    m_settings->setText(Setting::PictureFolder, m_dir->filePath(folder));
     const auto capture = newCapture();
     if (!withPicture)
-        capture->setPic1(QImage());
+        capture->setPicture(QImage());
 
-    QVERIFY(!capture->capPic());
+    QVERIFY(!capture->capture());
     QCOMPARE(capture->chooseName(), QStringLiteral("002"));
     QVERIFY(pictures().isEmpty());
 }
@@ -261,9 +261,9 @@ void tst_PictureCapture::aStoredCounterNamesThePicture()
     QFETCH(QString, next);
 
     QVERIFY(m_ini->writeText(QStringLiteral("useNumUpto"), QStringLiteral("upto"), upto));
-    m_settings->setCode(Setting::PicRule, int(PictureRule::RunningNumber));
+    m_settings->setCode(Setting::PictureRule, int(PictureRule::RunningNumber));
 
-    QVERIFY(newCapture()->capPic());
+    QVERIFY(newCapture()->capture());
     QCOMPARE(pictures(), QStringList{ fileName });
     QCOMPARE(storedCounter(), next);
 }
@@ -271,20 +271,20 @@ void tst_PictureCapture::aStoredCounterNamesThePicture()
 // As a full disk does: the system takes the first part of the gathered write and refuses the rest.
 void tst_PictureCapture::aPictureCutShortByTheFileSizeLimitLeavesNothing()
 {
-    m_settings->setCode(Setting::PicRule, int(PictureRule::CaptureTime));
+    m_settings->setCode(Setting::PictureRule, int(PictureRule::CaptureTime));
     const auto capture = newCapture();
     QImage large(1000, 1000, QImage::Format_RGB32);
     large.fill(Qt::darkGreen);
-    capture->setPic1(large);
+    capture->setPicture(large);
 
     QCOMPARE(
-        exitCodeUnderFileSizeLimit(1 << 20, [&capture] { return capture->capPic() ? 1 : 0; }), 0);
+        exitCodeUnderFileSizeLimit(1 << 20, [&capture] { return capture->capture() ? 1 : 0; }), 0);
     QCOMPARE(QDir(m_pictureFolder)
                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
         QStringList());
 
     // without the limit the same picture is written whole
-    QVERIFY(capture->capPic());
+    QVERIFY(capture->capture());
     QCOMPARE(QImage(m_pictureFolder + QStringLiteral("/2013-10-16 09-05-03.jpg"), "BMP"), large);
 }
 

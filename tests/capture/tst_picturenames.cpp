@@ -167,14 +167,14 @@ void tst_PictureNames::GetRndNameReadsItsLength()
     if (logged)
         QTest::ignoreMessage(QtWarningMsg,
             QRegularExpression(QStringLiteral("^\\[picName\\] text5 .* is outside 0 to 251")));
-    QCOMPARE(GetRndName(text5).size(), length);
+    QCOMPARE(randomName(text5).size(), length);
 }
 
 void tst_PictureNames::GetRndNameDiffersWithinOneSecond()
 {
     QSet<QString> names;
     for (int i = 0; i < 20; ++i)
-        names.insert(GetRndName(QStringLiteral("12")));
+        names.insert(randomName(QStringLiteral("12")));
     QCOMPARE(names.size(), 20);
 }
 

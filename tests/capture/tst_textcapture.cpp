@@ -46,8 +46,8 @@ void tst_TextCapture::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_settings = std::make_unique<SettingsRecord>();
-    m_settings->setText(Setting::Text1, m_dir->path());
-    m_settings->setCode(Setting::Save, int(SaveMode::Automatic));
+    m_settings->setText(Setting::TextFolder, m_dir->path());
+    m_settings->setCode(Setting::SaveMode, int(SaveMode::Automatic));
 }
 
 std::unique_ptr<TextCapture> tst_TextCapture::newCapture()
@@ -155,13 +155,13 @@ void tst_TextCapture::namesTheFileByTheTextRule()
     QFETCH(QString, txt);
     QFETCH(QString, fileName);
 
-    m_settings->setCode(Setting::TextNameRule, rule);
-    m_settings->setText(Setting::Text4, text4);
+    m_settings->setCode(Setting::TextRule, rule);
+    m_settings->setText(Setting::FirstCharsCount, text4);
     const auto capture = newCapture();
     QSignalSpy captured(capture.get(), &TextCapture::captured);
     QSignalSpy failed(capture.get(), &TextCapture::captureFailed);
 
-    capture->capText(txt);
+    capture->capture(txt);
 
     QCOMPARE(files(), QStringList{ fileName });
     QCOMPARE(contentOf(fileName), txt.toUtf8() + "\r\n");
@@ -172,10 +172,10 @@ void tst_TextCapture::namesTheFileByTheTextRule()
 
 void tst_TextCapture::writesUtf8WithoutByteOrderMark()
 {
-    m_settings->setCode(Setting::TextNameRule, int(TextRule::FirstChars));
-    m_settings->setText(Setting::Text4, QStringLiteral("2"));
+    m_settings->setCode(Setting::TextRule, int(TextRule::FirstChars));
+    m_settings->setText(Setting::FirstCharsCount, QStringLiteral("2"));
     const QString txt = QStringLiteral("\u4E2D\u6587 caf\u00E9 \U0001F600\r\nline two\n");
-    newCapture()->capText(txt);
+    newCapture()->capture(txt);
 
     const QString fileName = QStringLiteral("\u4E2D\u6587.txt");
     QCOMPARE(files(), QStringList{ fileName });
@@ -189,8 +189,8 @@ void tst_TextCapture::writesALongTextWhole()
     // the first border between pieces
     const QString txt
         = QString(64 * 1024 - 1, u'a') + QStringLiteral("\U0001F600") + QString(200000, u'\u00E9');
-    m_settings->setCode(Setting::TextNameRule, int(TextRule::CaptureTime));
-    newCapture()->capText(txt);
+    m_settings->setCode(Setting::TextRule, int(TextRule::CaptureTime));
+    newCapture()->capture(txt);
 
     QCOMPARE(contentOf(QStringLiteral("2013-10-16 09-05-03.txt")), txt.toUtf8() + "\r\n");
 }
@@ -215,8 +215,8 @@ void tst_TextCapture::writesTheDroppedBytesAsTheyCame()
     QFETCH(QByteArray, dropped);
     QFETCH(QByteArray, written);
 
-    m_settings->setCode(Setting::TextNameRule, int(TextRule::CaptureTime));
-    newCapture()->capText(dropped);
+    m_settings->setCode(Setting::TextRule, int(TextRule::CaptureTime));
+    newCapture()->capture(dropped);
 
     QCOMPARE(contentOf(QStringLiteral("2013-10-16 09-05-03.txt")), written);
 }
@@ -225,12 +225,12 @@ void tst_TextCapture::aMissingFolderIsMadeWithItsParents()
 {
     // as the built-in folders are on a fresh machine
     const QString folder = m_dir->filePath(QStringLiteral("home/Documents"));
-    m_settings->setText(Setting::Text1, folder);
-    m_settings->setCode(Setting::TextNameRule, int(TextRule::FirstLine));
+    m_settings->setText(Setting::TextFolder, folder);
+    m_settings->setCode(Setting::TextRule, int(TextRule::FirstLine));
     const auto capture = newCapture();
     QSignalSpy captured(capture.get(), &TextCapture::captured);
 
-    capture->capText(QStringLiteral("first\nsecond"));
+    capture->capture(QStringLiteral("first\nsecond"));
 
     QCOMPARE(captured.size(), 1);
     QCOMPARE(
@@ -239,12 +239,12 @@ void tst_TextCapture::aMissingFolderIsMadeWithItsParents()
 
 void tst_TextCapture::aTextNeverReplacesAnEarlierFile()
 {
-    m_settings->setCode(Setting::TextNameRule, int(TextRule::CaptureTime));
+    m_settings->setCode(Setting::TextRule, int(TextRule::CaptureTime));
     const auto capture = newCapture();
     // three texts within the same second
-    capture->capText(QStringLiteral("first"));
-    capture->capText(QStringLiteral("second"));
-    capture->capText(QStringLiteral("third"));
+    capture->capture(QStringLiteral("first"));
+    capture->capture(QStringLiteral("second"));
+    capture->capture(QStringLiteral("third"));
 
     QCOMPARE(files(),
         QStringList({ "2013-10-16 09-05-03(1).txt", "2013-10-16 09-05-03(2).txt",
@@ -278,9 +278,9 @@ void tst_TextCapture::aNameFromTheTextCannotLeaveItsFolder()
     // the text folder sits two levels down, so that a way out would land in the temporary folder
     const QString folder = m_dir->filePath(QStringLiteral("one/two"));
     QVERIFY(QDir().mkpath(folder));
-    m_settings->setText(Setting::Text1, folder);
-    m_settings->setCode(Setting::TextNameRule, int(TextRule::FirstLine));
-    newCapture()->capText(txt);
+    m_settings->setText(Setting::TextFolder, folder);
+    m_settings->setCode(Setting::TextRule, int(TextRule::FirstLine));
+    newCapture()->capture(txt);
 
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{ fileName });
     QCOMPARE(files(), QStringList());
@@ -290,11 +290,11 @@ void tst_TextCapture::aNameFromTheTextCannotLeaveItsFolder()
 
 void tst_TextCapture::aFirstLineTooLongForTheFileSystemIsCut()
 {
-    m_settings->setCode(Setting::TextNameRule, int(TextRule::FirstLine));
+    m_settings->setCode(Setting::TextRule, int(TextRule::FirstLine));
     const QString line(1000, u'x');
     const auto capture = newCapture();
-    capture->capText(line + QStringLiteral("\r\nrest"));
-    capture->capText(line + QStringLiteral("\r\nagain"));
+    capture->capture(line + QStringLiteral("\r\nrest"));
+    capture->capture(line + QStringLiteral("\r\nagain"));
 
     QCOMPARE(files(), QStringList({ QString(248, u'x') + "(1).txt", QString(251, u'x') + ".txt" }));
 }
@@ -319,14 +319,14 @@ void tst_TextCapture::aTextThatCannotBeWrittenShowsTheFailure()
     QFETCH(QString, text4);
 
     QVERIFY(TestFiles::write(m_dir->filePath(QStringLiteral("blocked")), "a file"));
-    m_settings->setText(Setting::Text1, m_dir->filePath(folder));
-    m_settings->setCode(Setting::TextNameRule, rule);
-    m_settings->setText(Setting::Text4, text4);
+    m_settings->setText(Setting::TextFolder, m_dir->filePath(folder));
+    m_settings->setCode(Setting::TextRule, rule);
+    m_settings->setText(Setting::FirstCharsCount, text4);
     const auto capture = newCapture();
     QSignalSpy captured(capture.get(), &TextCapture::captured);
     QSignalSpy failed(capture.get(), &TextCapture::captureFailed);
 
-    capture->capText(QStringLiteral("lost"));
+    capture->capture(QStringLiteral("lost"));
 
     QCOMPARE(captured.size(), 0);
     QCOMPARE(failed.size(), 1);
@@ -336,18 +336,18 @@ void tst_TextCapture::aTextThatCannotBeWrittenShowsTheFailure()
 
 void tst_TextCapture::gatheredTextsAreSavedAsOneFile()
 {
-    m_settings->setCode(Setting::Save, int(SaveMode::Manual));
-    m_settings->setCode(Setting::TextNameRule, int(TextRule::FirstLine));
+    m_settings->setCode(Setting::SaveMode, int(SaveMode::Manual));
+    m_settings->setCode(Setting::TextRule, int(TextRule::FirstLine));
     const auto capture = newCapture();
     QSignalSpy captured(capture.get(), &TextCapture::captured);
     QSignalSpy saveEnabled(capture.get(), &TextCapture::saveEnabledChanged);
     QVERIFY(capture->newGathering());
     QVERIFY(!capture->isSaveEnabled());
 
-    capture->capText(QStringLiteral("alpha"));
-    capture->capText(QStringLiteral("beta"));
+    capture->capture(QStringLiteral("alpha"));
+    capture->capture(QStringLiteral("beta"));
 
-    QCOMPARE(capture->Text1(), QStringLiteral("alpha\r\nbeta\r\n"));
+    QCOMPARE(capture->gatheredText(), QStringLiteral("alpha\r\nbeta\r\n"));
     QVERIFY(!capture->newGathering());
     QVERIFY(capture->isSaveEnabled());
     QCOMPARE(saveEnabled.size(), 1);
@@ -365,31 +365,31 @@ void tst_TextCapture::gatheredTextsAreSavedAsOneFile()
     QCOMPARE(saveEnabled.size(), 2);
 
     // the buffer is not cleared by the save, but the next text starts a new gathering
-    QCOMPARE(capture->Text1(), QStringLiteral("alpha\r\nbeta\r\n"));
-    capture->capText(QStringLiteral("gamma"));
-    QCOMPARE(capture->Text1(), QStringLiteral("gamma\r\n"));
+    QCOMPARE(capture->gatheredText(), QStringLiteral("alpha\r\nbeta\r\n"));
+    capture->capture(QStringLiteral("gamma"));
+    QCOMPARE(capture->gatheredText(), QStringLiteral("gamma\r\n"));
 }
 
 void tst_TextCapture::aFailedSaveKeepsTheGathering()
 {
-    m_settings->setCode(Setting::Save, int(SaveMode::Manual));
+    m_settings->setCode(Setting::SaveMode, int(SaveMode::Manual));
     // a file stands where the folder would have to be made
     const QString blocker = m_dir->filePath(QStringLiteral("not yet"));
     QVERIFY(TestFiles::write(blocker, "a file"));
-    m_settings->setText(Setting::Text1, blocker + QStringLiteral("/texts"));
+    m_settings->setText(Setting::TextFolder, blocker + QStringLiteral("/texts"));
     const auto capture = newCapture();
     QSignalSpy failed(capture.get(), &TextCapture::captureFailed);
-    capture->capText(QStringLiteral("keep me"));
+    capture->capture(QStringLiteral("keep me"));
 
     capture->saveGathering();
 
     QCOMPARE(failed.size(), 1);
     QVERIFY(!capture->newGathering());
     QVERIFY(capture->isSaveEnabled());
-    QCOMPARE(capture->Text1(), QStringLiteral("keep me\r\n"));
+    QCOMPARE(capture->gatheredText(), QStringLiteral("keep me\r\n"));
 
     // once the folder can be made, the same gathering can be saved, and more text joins it first
-    capture->capText(QStringLiteral("and me"));
+    capture->capture(QStringLiteral("and me"));
     QVERIFY(QFile::remove(blocker));
     capture->saveGathering();
     QCOMPARE(QDir(m_settings->textFolder()).entryList(QDir::Files),
@@ -402,18 +402,18 @@ void tst_TextCapture::aFailedSaveKeepsTheGathering()
 
 void tst_TextCapture::switchingToAutomaticWritesAtOnceAndDisablesSave()
 {
-    m_settings->setCode(Setting::Save, int(SaveMode::Manual));
-    m_settings->setCode(Setting::TextNameRule, int(TextRule::FirstLine));
+    m_settings->setCode(Setting::SaveMode, int(SaveMode::Manual));
+    m_settings->setCode(Setting::TextRule, int(TextRule::FirstLine));
     const auto capture = newCapture();
-    capture->capText(QStringLiteral("gathered"));
+    capture->capture(QStringLiteral("gathered"));
     QVERIFY(capture->isSaveEnabled());
 
-    m_settings->setCode(Setting::Save, int(SaveMode::Automatic));
-    capture->capText(QStringLiteral("at once\r\n"));
+    m_settings->setCode(Setting::SaveMode, int(SaveMode::Automatic));
+    capture->capture(QStringLiteral("at once\r\n"));
 
     QCOMPARE(files(), QStringList{ "at once.txt" });
     QVERIFY(!capture->isSaveEnabled());
-    QCOMPARE(capture->Text1(), QStringLiteral("gathered\r\n"));
+    QCOMPARE(capture->gatheredText(), QStringLiteral("gathered\r\n"));
 }
 
 QTEST_GUILESS_MAIN(tst_TextCapture)

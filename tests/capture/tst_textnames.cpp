@@ -1,7 +1,7 @@
 #include "capture/BoxNumber.h"
 #include "capture/CaptureTimeName.h"
 #include "capture/TextName.h"
-#include "shared/CheckFileName.h"
+#include "shared/UsableFileName.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -23,8 +23,8 @@ private slots:
     void roundsHalfToEvenWithinRange();
     void NewNowFollowsTheRegionalFormats_data();
     void NewNowFollowsTheRegionalFormats();
-    void CheckFileNameReplacesInOrder_data();
-    void CheckFileNameReplacesInOrder();
+    void usableFileNameReplacesInOrder_data();
+    void usableFileNameReplacesInOrder();
     void firstLine_data();
     void firstLine();
     void firstChars_data();
@@ -141,7 +141,7 @@ void tst_TextNames::NewNowFollowsTheRegionalFormats()
     QCOMPARE(captureTimeName(QDateTime(QDate(2013, 10, 16), time), QLocale(locale)), name);
 }
 
-void tst_TextNames::CheckFileNameReplacesInOrder_data()
+void tst_TextNames::usableFileNameReplacesInOrder_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("checked");
@@ -201,11 +201,11 @@ void tst_TextNames::CheckFileNameReplacesInOrder_data()
                            << "";
 }
 
-void tst_TextNames::CheckFileNameReplacesInOrder()
+void tst_TextNames::usableFileNameReplacesInOrder()
 {
     QFETCH(QString, name);
     QFETCH(QString, checked);
-    QCOMPARE(CheckFileName(name), checked);
+    QCOMPARE(usableFileName(name), checked);
 }
 
 void tst_TextNames::firstLine_data()

@@ -99,17 +99,17 @@ void tst_AddressDownload::downloadsIntoFolder()
     m_server->serve(QStringLiteral("/img/cat.png"), resource);
 
     AddressDownload download;
-    QSignalSpy progress(&download, &AddressDownload::OnProgress);
+    QSignalSpy progress(&download, &AddressDownload::progress);
     QSignalSpy stopped(&download, &AddressDownload::stopped);
     const QString target = m_dir->filePath(QStringLiteral("cat.png"));
-    QVERIFY(download.StartDownloading(
-        m_server->url(QStringLiteral("/img/cat.png")).toString(), target));
+    QVERIFY(
+        download.downloadAndWait(m_server->url(QStringLiteral("/img/cat.png")).toString(), target));
 
     QCOMPARE(download.savedPath(), target);
     QCOMPARE(TestFiles::read(target), body);
     QCOMPARE(folderEntries(), QStringList{ "cat.png" });
     QCOMPARE(stopped.count(), 1);
-    QVERIFY(!download.fBusy());
+    QVERIFY(!download.isBusy());
     QVERIFY(!progress.isEmpty());
     QCOMPARE(progress.last().at(0).toLongLong(), body.size());
     QCOMPARE(progress.last().at(1).toLongLong(), body.size());
@@ -122,8 +122,7 @@ void tst_AddressDownload::neverReplacesAnExistingFile()
     QVERIFY(TestFiles::write(target, "earlier"));
 
     AddressDownload download;
-    QVERIFY(
-        download.StartDownloading(m_server->url(QStringLiteral("/cat.png")).toString(), target));
+    QVERIFY(download.downloadAndWait(m_server->url(QStringLiteral("/cat.png")).toString(), target));
     QCOMPARE(download.savedPath(), m_dir->filePath(QStringLiteral("cat(1).png")));
     QCOMPARE(TestFiles::read(target), QByteArray("earlier"));
     QCOMPARE(TestFiles::read(download.savedPath()), QByteArray("new"));
@@ -174,10 +173,10 @@ void tst_AddressDownload::failsWithoutWritingAnything()
         url = address;
 
     AddressDownload download;
-    QVERIFY(!download.StartDownloading(url, m_dir->path() + u'/' + target));
+    QVERIFY(!download.downloadAndWait(url, m_dir->path() + u'/' + target));
     QCOMPARE(folderEntries(), before);
     QVERIFY(QDir(m_dir->filePath(QStringLiteral("sub"))).isEmpty());
-    QVERIFY(!download.fBusy());
+    QVERIFY(!download.isBusy());
 }
 
 void tst_AddressDownload::cancelDuringSlowTransferLeavesNoFile()
@@ -186,16 +185,16 @@ void tst_AddressDownload::cancelDuringSlowTransferLeavesNoFile()
         QStringLiteral("/slow.png"), { .body = pictureBytes(400000), .trickleBytes = 1000 });
     AddressDownload download;
     // the cancel button pressed while the picture is arriving
-    connect(&download, &AddressDownload::OnProgress, &download, [&download](qint64 received) {
+    connect(&download, &AddressDownload::progress, &download, [&download](qint64 received) {
         if (received >= 3000)
-            download.AbortDownloading();
+            download.abort();
     });
     QSignalSpy stopped(&download, &AddressDownload::stopped);
 
-    QVERIFY(!download.StartDownloading(m_server->url(QStringLiteral("/slow.png")).toString(),
+    QVERIFY(!download.downloadAndWait(m_server->url(QStringLiteral("/slow.png")).toString(),
         m_dir->filePath(QStringLiteral("slow.png"))));
     QCOMPARE(stopped.count(), 1);
-    QVERIFY(!download.fBusy());
+    QVERIFY(!download.isBusy());
     QCOMPARE(folderEntries(), QStringList());
 }
 
@@ -206,14 +205,14 @@ void tst_AddressDownload::secondStartWhileOneRunsIsRefused()
     m_server->serve(QStringLiteral("/second.png"), { .body = "second" });
     AddressDownload download;
     std::optional<bool> secondStart;
-    connect(&download, &AddressDownload::OnProgress, &download, [&] {
+    connect(&download, &AddressDownload::progress, &download, [&] {
         if (!secondStart)
             secondStart
-                = download.StartDownloading(m_server->url(QStringLiteral("/second.png")).toString(),
+                = download.downloadAndWait(m_server->url(QStringLiteral("/second.png")).toString(),
                     m_dir->filePath(QStringLiteral("second.png")));
     });
 
-    QVERIFY(download.StartDownloading(m_server->url(QStringLiteral("/first.png")).toString(),
+    QVERIFY(download.downloadAndWait(m_server->url(QStringLiteral("/first.png")).toString(),
         m_dir->filePath(QStringLiteral("first.png"))));
     QCOMPARE(secondStart, std::optional<bool>(false));
     QCOMPARE(m_server->requestCount(QStringLiteral("/second.png")), 0);
@@ -227,13 +226,13 @@ void tst_AddressDownload::silencePastTheTimeOutEndsTheTransfer()
     AddressDownload download(TransferLimits{ .lowSpeedTime = 300ms });
     QElapsedTimer clock;
     clock.start();
-    QVERIFY(!download.StartDownloading(m_server->url(QStringLiteral("/stall.png")).toString(),
+    QVERIFY(!download.downloadAndWait(m_server->url(QStringLiteral("/stall.png")).toString(),
         m_dir->filePath(QStringLiteral("stall.png"))));
     // a coarse timer may fire a little early; the default 30 s would run far past the bound
     QVERIFY(clock.elapsed() >= 250);
     QVERIFY(clock.elapsed() < 10000);
     QCOMPARE(folderEntries(), QStringList());
-    QVERIFY(!download.fBusy());
+    QVERIFY(!download.isBusy());
 }
 
 void tst_AddressDownload::oneInstanceServesDownloadsOneAfterAnother()
@@ -242,11 +241,11 @@ void tst_AddressDownload::oneInstanceServesDownloadsOneAfterAnother()
     m_server->serve(QStringLiteral("/b.png"), { .body = "second" });
     m_server->serve(QStringLiteral("/c.png"), { .status = 404 });
     AddressDownload download;
-    QVERIFY(download.StartDownloading(m_server->url(QStringLiteral("/a.png")).toString(),
+    QVERIFY(download.downloadAndWait(m_server->url(QStringLiteral("/a.png")).toString(),
         m_dir->filePath(QStringLiteral("a.png"))));
-    QVERIFY(!download.StartDownloading(m_server->url(QStringLiteral("/c.png")).toString(),
+    QVERIFY(!download.downloadAndWait(m_server->url(QStringLiteral("/c.png")).toString(),
         m_dir->filePath(QStringLiteral("c.png"))));
-    QVERIFY(download.StartDownloading(m_server->url(QStringLiteral("/b.png")).toString(),
+    QVERIFY(download.downloadAndWait(m_server->url(QStringLiteral("/b.png")).toString(),
         m_dir->filePath(QStringLiteral("b.png"))));
     QCOMPARE(TestFiles::read(m_dir->filePath(QStringLiteral("a.png"))), QByteArray("first"));
     QCOMPARE(TestFiles::read(m_dir->filePath(QStringLiteral("b.png"))), QByteArray("second"));
@@ -257,9 +256,9 @@ void tst_AddressDownload::abortWithNothingRunningChangesNothing()
 {
     m_server->serve(QStringLiteral("/a.png"), { .body = "first" });
     AddressDownload download;
-    download.AbortDownloading();
-    QVERIFY(!download.fBusy());
-    QVERIFY(download.StartDownloading(m_server->url(QStringLiteral("/a.png")).toString(),
+    download.abort();
+    QVERIFY(!download.isBusy());
+    QVERIFY(download.downloadAndWait(m_server->url(QStringLiteral("/a.png")).toString(),
         m_dir->filePath(QStringLiteral("a.png"))));
 }
 
@@ -294,19 +293,19 @@ void tst_AddressDownload::finishedCarriesTheOutcome()
     AddressDownload download;
     QSignalSpy finished(&download, &AddressDownload::finished);
     if (abort) {
-        connect(&download, &AddressDownload::OnProgress, &download, [&download](qint64 received) {
+        connect(&download, &AddressDownload::progress, &download, [&download](qint64 received) {
             if (received >= 3000)
-                download.AbortDownloading();
+                download.abort();
         });
     }
     QVERIFY(download.start(m_server->url(address).toString(), m_dir->filePath(address.mid(1))));
     // the caller goes on while the body arrives
-    QVERIFY(download.fBusy());
+    QVERIFY(download.isBusy());
     QVERIFY(finished.isEmpty());
 
     QVERIFY(finished.wait(10000));
     QCOMPARE(finished.size(), 1);
-    QVERIFY(!download.fBusy());
+    QVERIFY(!download.isBusy());
     const QString path = written.isEmpty() ? QString() : m_dir->filePath(written);
     QCOMPARE(finished.first().at(0).toBool(), !written.isEmpty());
     QCOMPARE(finished.first().at(1).toString(), path);
@@ -347,18 +346,18 @@ void tst_AddressDownload::download(const TransferLimits &limits, qint64 bound, b
 {
     AddressDownload download(limits);
     bool overran = false;
-    connect(&download, &AddressDownload::OnProgress, &download, [&](qint64 received) {
+    connect(&download, &AddressDownload::progress, &download, [&](qint64 received) {
         if (received > bound && !overran) {
             overran = true;
-            download.AbortDownloading();
+            download.abort();
         }
     });
     const QString target = m_dir->filePath(QStringLiteral("body.png"));
     QCOMPARE(
-        download.StartDownloading(m_server->url(QStringLiteral("/body.png")).toString(), target),
+        download.downloadAndWait(m_server->url(QStringLiteral("/body.png")).toString(), target),
         saved);
     QVERIFY2(!overran, "the transfer ran past its limits");
-    QVERIFY(!download.fBusy());
+    QVERIFY(!download.isBusy());
     // nothing else, not even a hidden file
     QCOMPARE(folderEntries(), saved ? QStringList{ "body.png" } : QStringList());
     if (saved)

@@ -11,8 +11,8 @@ class tst_DownloadNames final : public QObject
 private slots:
     void addString_data();
     void addString();
-    void getFileNameInPath_data();
-    void getFileNameInPath();
+    void namesInPaths_data();
+    void namesInPaths();
 };
 
 void tst_DownloadNames::addString_data()
@@ -52,7 +52,7 @@ void tst_DownloadNames::addString()
     QCOMPARE(withSuffix(text, suffix), result);
 }
 
-void tst_DownloadNames::getFileNameInPath_data()
+void tst_DownloadNames::namesInPaths_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("noExtension");
@@ -77,12 +77,12 @@ void tst_DownloadNames::getFileNameInPath_data()
     QTest::newRow("empty") << "" << false << "";
 }
 
-void tst_DownloadNames::getFileNameInPath()
+void tst_DownloadNames::namesInPaths()
 {
     QFETCH(QString, path);
     QFETCH(bool, noExtension);
     QFETCH(QString, result);
-    QCOMPARE(fileNameInPath(path, noExtension), result);
+    QCOMPARE(fileNameInPath(path, noExtension ? Extension::Drop : Extension::Keep), result);
 }
 
 QTEST_APPLESS_MAIN(tst_DownloadNames)

@@ -22,7 +22,7 @@ struct DownFixture
     DownFixture() : pictureFolder(dir.filePath(QStringLiteral("pictures")))
     {
         QDir().mkpath(pictureFolder);
-        settings.setText(Setting::Text6, pictureFolder);
+        settings.setText(Setting::PictureFolder, pictureFolder);
     }
 
     DownloadWindow window() { return DownloadWindow(address, outcome, settings, &floating); }
@@ -134,7 +134,7 @@ void tst_DownloadWindow::failureLeavesFailAndNoFile()
     outcome()->setText(QStringLiteral("成功"));
     setAddress(address);
 
-    window.cmdDownload_Click();
+    window.pressDownload();
     QCOMPARE(outcome()->text(), QStringLiteral("失败"));
     QCOMPARE(m_fixture->pictures(), QStringList());
     QCOMPARE(QDir(m_fixture->dir.path()).entryList(QDir::Files), QStringList());
@@ -143,12 +143,14 @@ void tst_DownloadWindow::failureLeavesFailAndNoFile()
 void tst_DownloadWindow::folderEndingInSeparatorGetsNoSecondOne()
 {
     m_server->serve(QStringLiteral("/cat.png"), { .body = "cat" });
-    m_fixture->settings.setText(Setting::Text6, m_fixture->pictureFolder + QStringLiteral("/"));
+    m_fixture->settings.setText(
+        Setting::PictureFolder, m_fixture->pictureFolder + QStringLiteral("/"));
     DownloadWindow window = m_fixture->window();
     setAddress(m_server->url(QStringLiteral("/cat.png")).toString());
-    window.cmdDownload_Click();
+    window.pressDownload();
     QCOMPARE(outcome()->text(), QStringLiteral("成功"));
-    QCOMPARE(window.oDownload().savedPath(), m_fixture->pictureFolder + QStringLiteral("/cat.png"));
+    QCOMPARE(window.addressDownload().savedPath(),
+        m_fixture->pictureFolder + QStringLiteral("/cat.png"));
 }
 
 void tst_DownloadWindow::cancelDuringSlowTransferLeavesNoFile()
@@ -157,14 +159,14 @@ void tst_DownloadWindow::cancelDuringSlowTransferLeavesNoFile()
         QStringLiteral("/slow.png"), { .body = QByteArray(300000, 'x'), .trickleBytes = 1000 });
     DownloadWindow window = m_fixture->window();
     bool disabledDuringDownload = false;
-    connect(&window.oDownload(), &AddressDownload::OnProgress, &window, [&](qint64 received) {
+    connect(&window.addressDownload(), &AddressDownload::progress, &window, [&](qint64 received) {
         disabledDuringDownload = !button(window, "cmdDownload")->isEnabled();
         if (received >= 2000)
             button(window, "cmdCancel")->click();
     });
     setAddress(m_server->url(QStringLiteral("/slow.png")).toString());
 
-    window.cmdDownload_Click();
+    window.pressDownload();
     QVERIFY(disabledDuringDownload);
     QCOMPARE(outcome()->text(), QStringLiteral("失败"));
     QVERIFY(button(window, "cmdDownload")->isEnabled());
@@ -172,7 +174,7 @@ void tst_DownloadWindow::cancelDuringSlowTransferLeavesNoFile()
 
     // nothing running: cancel changes nothing
     button(window, "cmdCancel")->click();
-    QVERIFY(!window.oDownload().fBusy());
+    QVERIFY(!window.addressDownload().isBusy());
 }
 
 void tst_DownloadWindow::secondDownloadWhileOneRunsFails()
@@ -181,15 +183,15 @@ void tst_DownloadWindow::secondDownloadWhileOneRunsFails()
         QStringLiteral("/slow.png"), { .body = QByteArray(20000, 'x'), .trickleBytes = 2000 });
     DownloadWindow window = m_fixture->window();
     QString outcomeOfSecond;
-    connect(&window.oDownload(), &AddressDownload::OnProgress, &window, [&] {
+    connect(&window.addressDownload(), &AddressDownload::progress, &window, [&] {
         if (!outcomeOfSecond.isEmpty())
             return;
-        window.cmdDownload_Click();
+        window.pressDownload();
         outcomeOfSecond = outcome()->text();
     });
     setAddress(m_server->url(QStringLiteral("/slow.png")).toString());
 
-    window.cmdDownload_Click();
+    window.pressDownload();
     QCOMPARE(outcomeOfSecond, QStringLiteral("失败"));
     QCOMPARE(outcome()->text(), QStringLiteral("成功"));
     QCOMPARE(m_fixture->pictures(), QStringList{ "slow.png" });
@@ -221,7 +223,7 @@ void tst_DownloadWindow::progressDrawsBarAndCaption()
     auto *labProgress = window.findChild<QLabel *>(QStringLiteral("labProgress"));
     QCOMPARE(labProgress->text(), QString());
 
-    emit window.oDownload().OnProgress(received, total, 7);
+    emit window.addressDownload().progress(received, total, 7);
     QCOMPARE(labProgress->text(), cells < 0 ? QString() : QStringLiteral("■").repeated(cells));
     QCOMPARE(window.windowTitle(), caption);
 }
@@ -232,7 +234,7 @@ void tst_DownloadWindow::progressOfARealDownloadEndsFull()
         QStringLiteral("/cat.png"), { .body = QByteArray(40000, 'x'), .trickleBytes = 4000 });
     DownloadWindow window = m_fixture->window();
     setAddress(m_server->url(QStringLiteral("/cat.png")).toString());
-    window.cmdDownload_Click();
+    window.pressDownload();
 
     QCOMPARE(outcome()->text(), QStringLiteral("成功"));
     QCOMPARE(window.findChild<QLabel *>(QStringLiteral("labProgress"))->text(),

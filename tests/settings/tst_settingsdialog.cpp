@@ -354,7 +354,7 @@ void tst_SettingsDialog::controlsLieInsideTheirFramesBorder()
 {
     QFETCH(int, kind);
     QFETCH(bool, enlarged);
-    m_record->setCode(Setting::CapType, kind);
+    m_record->setCode(Setting::CaptureKind, kind);
     showDialog();
     if (enlarged)
         m_dialog->resize(px(9300), px(6200));
@@ -394,17 +394,17 @@ void tst_SettingsDialog::captureLayout()
     // start from the other layout, so that every row is a change
     const int other
         = kind == int(CaptureKind::Text) ? int(CaptureKind::Picture) : int(CaptureKind::Text);
-    m_record->setCode(Setting::CapType, other);
+    m_record->setCode(Setting::CaptureKind, other);
     showDialog();
     if (byUser) {
         const char *option = kind == int(CaptureKind::Picture) ? "Option1" : "Option2";
         QTest::mouseClick(control<QRadioButton>(option), Qt::LeftButton);
     } else {
         writeIni("[Settings]\r\ncapType=" + QByteArray::number(kind) + "\r\n");
-        m_store->FormIni(m_floatingWindow.get());
+        m_store->load(m_floatingWindow.get());
     }
 
-    QCOMPARE(m_record->code(Setting::CapType), kind);
+    QCOMPARE(m_record->code(Setting::CaptureKind), kind);
     const bool text = kind == int(CaptureKind::Text);
     QCOMPARE(control<QRadioButton>("Option2")->isChecked(), text);
     QCOMPARE(control<QRadioButton>("Option1")->isChecked(), !text);
@@ -425,20 +425,24 @@ void tst_SettingsDialog::editReachesRecordAtOnce_data()
     QTest::addColumn<QString>("expected");
 
     // a row with nothing to type clicks the option button of its name
-    QTest::newRow("Text1") << QStringLiteral("C:\\texts") << Setting::Text1
+    QTest::newRow("Text1") << QStringLiteral("C:\\texts") << Setting::TextFolder
                            << QStringLiteral("C:\\texts");
-    QTest::newRow("Text6") << QStringLiteral("C:\\pictures") << Setting::Text6
+    QTest::newRow("Text6") << QStringLiteral("C:\\pictures") << Setting::PictureFolder
                            << QStringLiteral("C:\\pictures");
-    QTest::newRow("Text2") << QStringLiteral("00100") << Setting::Text2 << QStringLiteral("00100");
-    QTest::newRow("Text3") << QStringLiteral("abc") << Setting::Text3 << QStringLiteral("abc");
-    QTest::newRow("Text4") << QStringLiteral(" 25") << Setting::Text4 << QStringLiteral(" 25");
-    QTest::newRow("Text5") << QStringLiteral("12") << Setting::Text5 << QStringLiteral("12");
-    QTest::newRow("Option1") << QString() << Setting::CapType << QStringLiteral("1");
-    QTest::newRow("Option4") << QString() << Setting::PicRule << QStringLiteral("2");
-    QTest::newRow("Option7") << QString() << Setting::PicRule << QStringLiteral("3");
-    QTest::newRow("Option6") << QString() << Setting::Max << QStringLiteral("2");
-    QTest::newRow("Option9") << QString() << Setting::TextNameRule << QStringLiteral("2");
-    QTest::newRow("Option11") << QString() << Setting::Save << QStringLiteral("1");
+    QTest::newRow("Text2") << QStringLiteral("00100") << Setting::RunningNumberStart
+                           << QStringLiteral("00100");
+    QTest::newRow("Text3") << QStringLiteral("abc") << Setting::RunningNumberLast
+                           << QStringLiteral("abc");
+    QTest::newRow("Text4") << QStringLiteral(" 25") << Setting::FirstCharsCount
+                           << QStringLiteral(" 25");
+    QTest::newRow("Text5") << QStringLiteral("12") << Setting::RandomNameLength
+                           << QStringLiteral("12");
+    QTest::newRow("Option1") << QString() << Setting::CaptureKind << QStringLiteral("1");
+    QTest::newRow("Option4") << QString() << Setting::PictureRule << QStringLiteral("2");
+    QTest::newRow("Option7") << QString() << Setting::PictureRule << QStringLiteral("3");
+    QTest::newRow("Option6") << QString() << Setting::Overflow << QStringLiteral("2");
+    QTest::newRow("Option9") << QString() << Setting::TextRule << QStringLiteral("2");
+    QTest::newRow("Option11") << QString() << Setting::SaveMode << QStringLiteral("1");
 }
 
 void tst_SettingsDialog::editReachesRecordAtOnce()
@@ -470,7 +474,7 @@ void tst_SettingsDialog::loadShowsInControls()
     writeIni("[Settings]\r\ncapType=1\r\ntext1= C:\\texts \r\ntext6=C:\\pictures\r\n"
              "[picName]\r\nrule=3\r\ntext2=00005\r\ntext3=999\r\nmax=2\r\ntext5=12\r\n"
              "[textName]\r\ntext4=20\r\nname=1\r\nsave=1\r\n");
-    m_store->FormIni(m_floatingWindow.get());
+    m_store->load(m_floatingWindow.get());
 
     for (const char *chosen : { "Option1", "Option7", "Option6", "Option8", "Option11" })
         QVERIFY2(control<QRadioButton>(chosen)->isChecked(), chosen);
@@ -499,23 +503,23 @@ void tst_SettingsDialog::boxesHoldOneLine_data()
     QTest::addColumn<QString>("expected");
 
     const QString planted = QStringLiteral("[useNumUpto]\nupto=31337");
-    QTest::newRow("dropped on Text1") << "Text1" << Setting::Text1 << "drop"
+    QTest::newRow("dropped on Text1") << "Text1" << Setting::TextFolder << "drop"
                                       << "" << 0 << "/tmp/x\n" + planted << "/tmp/x";
-    QTest::newRow("dropped on Text6") << "Text6" << Setting::Text6 << "drop"
+    QTest::newRow("dropped on Text6") << "Text6" << Setting::PictureFolder << "drop"
                                       << "" << 0 << "/tmp/x\r\n[useNumUpto]\r\nupto=31337"
                                       << "/tmp/x";
-    QTest::newRow("pasted into Text2") << "Text2" << Setting::Text2 << "paste"
+    QTest::newRow("pasted into Text2") << "Text2" << Setting::RunningNumberStart << "paste"
                                        << "00001" << 2 << "9\r\n" + planted << "009001";
-    QTest::newRow("pasted at the end of Text3") << "Text3" << Setting::Text3 << "paste"
+    QTest::newRow("pasted at the end of Text3") << "Text3" << Setting::RunningNumberLast << "paste"
                                                 << "99999" << 5 << "\n99"
                                                 << "99999";
-    QTest::newRow("inserted into Text4") << "Text4" << Setting::Text4 << "insert"
+    QTest::newRow("inserted into Text4") << "Text4" << Setting::FirstCharsCount << "insert"
                                          << "7" << 0 << "3\r4\n5"
                                          << "37";
-    QTest::newRow("set in Text5") << "Text5" << Setting::Text5 << "set"
+    QTest::newRow("set in Text5") << "Text5" << Setting::RandomNameLength << "set"
                                   << "7" << 0 << "12\r"
                                   << "12";
-    QTest::newRow("set from a line break on") << "Text1" << Setting::Text1 << "set"
+    QTest::newRow("set from a line break on") << "Text1" << Setting::TextFolder << "set"
                                               << "/a" << 0 << "\n/b"
                                               << "";
 }
@@ -615,7 +619,7 @@ void tst_SettingsDialog::cancelRestoresStoredValuesAndPlace()
     writeIni("[Form]\r\nLeft=1500\r\nTop=3000\r\n[Settings]\r\ncapType=2\r\ntext1=C:\\stored\r\n"
              "[textName]\r\nsave=2\r\n");
     const QByteArray stored = iniContent();
-    m_store->FormIni(m_floatingWindow.get());
+    m_store->load(m_floatingWindow.get());
     showDialog();
 
     auto *Text1 = control<QLineEdit>("Text1");
@@ -625,7 +629,7 @@ void tst_SettingsDialog::cancelRestoresStoredValuesAndPlace()
     QTest::mouseClick(control<QRadioButton>("Option11"), Qt::LeftButton);
     QTest::mouseClick(control<QRadioButton>("Option1"), Qt::LeftButton);
     m_floatingWindow->move(300, 400);
-    QCOMPARE(m_record->text(Setting::Text1), QStringLiteral("C:\\typed"));
+    QCOMPARE(m_record->text(Setting::TextFolder), QStringLiteral("C:\\typed"));
 
     QSignalSpy closed(m_dialog.get(), &SettingsDialog::closed);
     if (escape)
@@ -636,7 +640,7 @@ void tst_SettingsDialog::cancelRestoresStoredValuesAndPlace()
     QVERIFY(m_dialog->isHidden());
     QCOMPARE(closed.count(), 1);
     QCOMPARE(m_floatingWindow->pos(), QPoint(100, 200));
-    QCOMPARE(m_record->text(Setting::Text1), QStringLiteral("C:\\stored"));
+    QCOMPARE(m_record->text(Setting::TextFolder), QStringLiteral("C:\\stored"));
     QCOMPARE(Text1->text(), QStringLiteral("C:\\stored"));
     QCOMPARE(m_record->captureKind(), CaptureKind::Text);
     QVERIFY(control<QRadioButton>("Option2")->isChecked());
@@ -666,7 +670,7 @@ void tst_SettingsDialog::closeButtonKeepsEdits()
     QCOMPARE(closed.count(), 1);
     QVERIFY(!QFile::exists(m_iniPath));
     QCOMPARE(m_floatingWindow->pos(), QPoint(300, 400));
-    QCOMPARE(m_record->text(Setting::Text4), QStringLiteral("25"));
+    QCOMPARE(m_record->text(Setting::FirstCharsCount), QStringLiteral("25"));
     QCOMPARE(m_record->textRule(), TextRule::FirstChars);
 
     showDialog();
@@ -718,16 +722,16 @@ void tst_SettingsDialog::browse_data()
     const QString chosen = QStringLiteral("/home/user/chosen");
     QTest::newRow("Command1 chosen")
         << "Command1"
-        << "Text1" << Setting::Text1 << int(CaptureKind::Text) << chosen << chosen;
+        << "Text1" << Setting::TextFolder << int(CaptureKind::Text) << chosen << chosen;
     QTest::newRow("Command1 cancelled")
         << "Command1"
-        << "Text1" << Setting::Text1 << int(CaptureKind::Text) << QString() << before;
+        << "Text1" << Setting::TextFolder << int(CaptureKind::Text) << QString() << before;
     QTest::newRow("Command4 chosen")
         << "Command4"
-        << "Text6" << Setting::Text6 << int(CaptureKind::Picture) << chosen << chosen;
+        << "Text6" << Setting::PictureFolder << int(CaptureKind::Picture) << chosen << chosen;
     QTest::newRow("Command4 cancelled")
         << "Command4"
-        << "Text6" << Setting::Text6 << int(CaptureKind::Picture) << QString() << before;
+        << "Text6" << Setting::PictureFolder << int(CaptureKind::Picture) << QString() << before;
 }
 
 void tst_SettingsDialog::browse()
@@ -740,9 +744,9 @@ void tst_SettingsDialog::browse()
     QFETCH(QString, expected);
 
     const QString before = QStringLiteral("C:\\before");
-    m_record->setText(Setting::Text1, before);
-    m_record->setText(Setting::Text6, before);
-    m_record->setCode(Setting::CapType, kind);
+    m_record->setText(Setting::TextFolder, before);
+    m_record->setText(Setting::PictureFolder, before);
+    m_record->setCode(Setting::CaptureKind, kind);
     showDialog();
     m_pickerAnswer = answer;
     QTest::mouseClick(control<QPushButton>(qPrintable(button)), Qt::LeftButton);
@@ -753,7 +757,8 @@ void tst_SettingsDialog::browse()
     QCOMPARE(control<QLineEdit>(qPrintable(box))->text(), expected);
     QCOMPARE(m_record->text(setting), expected);
     // the other folder is not touched
-    const Setting other = setting == Setting::Text1 ? Setting::Text6 : Setting::Text1;
+    const Setting other
+        = setting == Setting::TextFolder ? Setting::PictureFolder : Setting::TextFolder;
     QCOMPARE(m_record->text(other), before);
 }
 
@@ -764,7 +769,7 @@ void tst_SettingsDialog::onlyText1HasFolderTooltip()
     auto *Text1 = control<QLineEdit>("Text1");
     auto *Text6 = control<QLineEdit>("Text6");
 
-    m_record->setText(Setting::Text1, longPath);
+    m_record->setText(Setting::TextFolder, longPath);
     QCOMPARE(Text1->toolTip(), longPath);
     QTest::keyClick(Text1, Qt::Key_End);
     QTest::keyClick(Text1, Qt::Key_Backspace);
@@ -773,7 +778,7 @@ void tst_SettingsDialog::onlyText1HasFolderTooltip()
     QTest::mouseClick(control<QPushButton>("Command1"), Qt::LeftButton);
     QCOMPARE(Text1->toolTip(), QStringLiteral("/home/user/chosen"));
 
-    m_record->setText(Setting::Text6, longPath);
+    m_record->setText(Setting::PictureFolder, longPath);
     QTest::keyClicks(Text6, QStringLiteral("z"));
     QCOMPARE(Text6->text(), longPath + u'z');
     QCOMPARE(Text6->toolTip(), QString());

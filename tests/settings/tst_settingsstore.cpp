@@ -70,17 +70,17 @@ SettingsStore tst_SettingsStore::store(SettingsRecord &record) const
 void tst_SettingsStore::firstRunTakesBuiltInValues()
 {
     SettingsRecord record;
-    store(record).FormIni(&m_window);
+    store(record).load(&m_window);
 
     QCOMPARE(record.captureKind(), CaptureKind::Picture);
     QCOMPARE(record.textFolder(), QStringLiteral("/docs"));
     QCOMPARE(record.pictureFolder(), QStringLiteral("/pics"));
     QCOMPARE(record.pictureRule(), PictureRule::CaptureTime);
-    QCOMPARE(record.text(Setting::Text2), QStringLiteral("00001"));
-    QCOMPARE(record.text(Setting::Text3), QStringLiteral("99999"));
-    QCOMPARE(record.code(Setting::Max), int(OverflowChoice::Ask));
-    QCOMPARE(record.text(Setting::Text5), QStringLiteral("7"));
-    QCOMPARE(record.text(Setting::Text4), QStringLiteral("10"));
+    QCOMPARE(record.text(Setting::RunningNumberStart), QStringLiteral("00001"));
+    QCOMPARE(record.text(Setting::RunningNumberLast), QStringLiteral("99999"));
+    QCOMPARE(record.code(Setting::Overflow), int(OverflowChoice::Ask));
+    QCOMPARE(record.text(Setting::RandomNameLength), QStringLiteral("7"));
+    QCOMPARE(record.text(Setting::FirstCharsCount), QStringLiteral("10"));
     QCOMPARE(record.textRule(), TextRule::CaptureTime);
     QCOMPARE(record.saveMode(), SaveMode::Automatic);
     QCOMPARE(m_window.pos(), QPoint(100, 200));
@@ -93,27 +93,27 @@ void tst_SettingsStore::optionCodes_data()
     QTest::addColumn<int>("setting");
     QTest::addColumn<int>("expected");
 
-    const int capType = int(Setting::CapType);
+    const int capType = int(Setting::CaptureKind);
     QTest::newRow("capType 1 picture") << QByteArray("[Settings]\r\ncapType=1") << capType << 1;
     QTest::newRow("capType 2 text") << QByteArray("[Settings]\r\ncapType=2") << capType << 2;
     QTest::newRow("capType 0 text") << QByteArray("[Settings]\r\ncapType=0") << capType << 2;
     QTest::newRow("capType 7 text") << QByteArray("[Settings]\r\ncapType=7") << capType << 2;
     QTest::newRow("capType word text") << QByteArray("[Settings]\r\ncapType=abc") << capType << 2;
 
-    const int rule = int(Setting::PicRule);
+    const int rule = int(Setting::PictureRule);
     QTest::newRow("rule 3") << QByteArray("[picName]\r\nrule=3") << rule << 3;
     QTest::newRow("rule 0 keeps") << QByteArray("[picName]\r\nrule=0") << rule << 1;
     QTest::newRow("rule 4 keeps") << QByteArray("[picName]\r\nrule=4") << rule << 1;
 
-    const int name = int(Setting::TextNameRule);
+    const int name = int(Setting::TextRule);
     QTest::newRow("name 1") << QByteArray("[textName]\r\nname=1") << name << 1;
     QTest::newRow("name 9 keeps") << QByteArray("[textName]\r\nname=9") << name << 3;
 
-    const int max = int(Setting::Max);
+    const int max = int(Setting::Overflow);
     QTest::newRow("max 2") << QByteArray("[picName]\r\nmax=2") << max << 2;
     QTest::newRow("max 5 wraps") << QByteArray("[picName]\r\nmax=5") << max << 2;
 
-    const int save = int(Setting::Save);
+    const int save = int(Setting::SaveMode);
     QTest::newRow("save 1 manual") << QByteArray("[textName]\r\nsave=1") << save << 1;
     QTest::newRow("save 0 automatic") << QByteArray("[textName]\r\nsave=0") << save << 2;
 }
@@ -126,7 +126,7 @@ void tst_SettingsStore::optionCodes()
 
     writeFile(line + "\r\n");
     SettingsRecord record;
-    store(record).FormIni(&m_window);
+    store(record).load(&m_window);
     QCOMPARE(record.code(Setting(setting)), expected);
 }
 
@@ -134,21 +134,21 @@ void tst_SettingsStore::missingKeysKeepLiveValuesButFoldersAndKindFallBack()
 {
     writeFile("[Form]\r\nLeft= 1500\r\nTop= 3000\r\n");
     SettingsRecord record;
-    record.setCode(Setting::CapType, int(CaptureKind::Text));
-    record.setText(Setting::Text1, QStringLiteral("/typed/texts"));
-    record.setText(Setting::Text6, QStringLiteral("/typed/pictures"));
-    record.setCode(Setting::PicRule, int(PictureRule::Random));
-    record.setText(Setting::Text5, QStringLiteral("12"));
-    record.setCode(Setting::Save, int(SaveMode::Manual));
+    record.setCode(Setting::CaptureKind, int(CaptureKind::Text));
+    record.setText(Setting::TextFolder, QStringLiteral("/typed/texts"));
+    record.setText(Setting::PictureFolder, QStringLiteral("/typed/pictures"));
+    record.setCode(Setting::PictureRule, int(PictureRule::Random));
+    record.setText(Setting::RandomNameLength, QStringLiteral("12"));
+    record.setCode(Setting::SaveMode, int(SaveMode::Manual));
 
-    store(record).FormIni(&m_window);
+    store(record).load(&m_window);
 
     QCOMPARE(m_window.pos(), QPoint(100, 200));
     QCOMPARE(record.captureKind(), CaptureKind::Picture);
     QCOMPARE(record.textFolder(), QStringLiteral("/docs"));
     QCOMPARE(record.pictureFolder(), QStringLiteral("/pics"));
     QCOMPARE(record.pictureRule(), PictureRule::Random);
-    QCOMPARE(record.text(Setting::Text5), QStringLiteral("12"));
+    QCOMPARE(record.text(Setting::RandomNameLength), QStringLiteral("12"));
     QCOMPARE(record.saveMode(), SaveMode::Manual);
 }
 
@@ -156,7 +156,7 @@ void tst_SettingsStore::textsAreTrimmed()
 {
     writeFile("[Settings]\r\ntext1=   /with blanks/   \r\n");
     SettingsRecord record;
-    store(record).FormIni(&m_window);
+    store(record).load(&m_window);
     QCOMPARE(record.textFolder(), QStringLiteral("/with blanks/"));
 }
 
@@ -166,8 +166,8 @@ void tst_SettingsStore::unusableFolderGivesTheBuiltInOne_data()
     QTest::addColumn<int>("setting");
     QTest::addColumn<QString>("used");
 
-    const int text1 = int(Setting::Text1);
-    const int text6 = int(Setting::Text6);
+    const int text1 = int(Setting::TextFolder);
+    const int text6 = int(Setting::PictureFolder);
     // the captures would land in "/" or wherever the program was started
     QTest::newRow("text1 empty") << QByteArray("text1=") << text1 << "/docs";
     QTest::newRow("text6 blanks only") << QByteArray("text6=   ") << text6 << "/pics";
@@ -187,21 +187,22 @@ void tst_SettingsStore::unusableFolderGivesTheBuiltInOne()
 
     writeFile("[Settings]\r\n" + line + "\r\n");
     SettingsRecord record;
-    store(record).FormIni(&m_window);
+    store(record).load(&m_window);
     const QString typed = QString::fromUtf8(line.mid(line.indexOf('=') + 1)).trimmed();
     QCOMPARE(record.text(Setting(setting)), typed);
     const bool fallsBack = used != typed;
     if (fallsBack)
         QTest::ignoreMessage(
             QtWarningMsg, QRegularExpression(QStringLiteral("empty or relative; ") + used));
-    QCOMPARE(
-        Setting(setting) == Setting::Text1 ? record.textFolder() : record.pictureFolder(), used);
+    QCOMPARE(Setting(setting) == Setting::TextFolder ? record.textFolder() : record.pictureFolder(),
+        used);
 
     // the same for a folder typed into the settings dialog, which acts at once
     record.setText(Setting(setting), QString());
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("empty or relative")));
-    QVERIFY(!(Setting(setting) == Setting::Text1 ? record.textFolder() : record.pictureFolder())
-                 .isEmpty());
+    QVERIFY(
+        !(Setting(setting) == Setting::TextFolder ? record.textFolder() : record.pictureFolder())
+             .isEmpty());
 }
 
 void tst_SettingsStore::fileOverTheLimitGivesBuiltInValuesAndStaysAsItIs()
@@ -213,13 +214,13 @@ void tst_SettingsStore::fileOverTheLimitGivesBuiltInValuesAndStaysAsItIs()
     SettingsStore settingsStore = store(record);
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("larger than 1 MiB")));
-    settingsStore.FormIni(&m_window);
+    settingsStore.load(&m_window);
     QCOMPARE(record.captureKind(), CaptureKind::Picture);
     QCOMPARE(record.textFolder(), QStringLiteral("/docs"));
 
     for (int key = 0; key < 2 + settingCount; ++key)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("larger than 1 MiB")));
-    QVERIFY(!settingsStore.saveSet(&m_window));
+    QVERIFY(!settingsStore.save(&m_window));
     QCOMPARE(fileContent(), content);
 }
 
@@ -227,8 +228,8 @@ void tst_SettingsStore::saveSetWritesTheFileFromScratch()
 {
     SettingsRecord record;
     SettingsStore settingsStore = store(record);
-    settingsStore.FormIni(&m_window);
-    QVERIFY(settingsStore.saveSet(&m_window));
+    settingsStore.load(&m_window);
+    QVERIFY(settingsStore.save(&m_window));
 
     QCOMPARE(fileContent(),
         QByteArray("[Form]\r\n"
@@ -251,9 +252,9 @@ void tst_SettingsStore::saveSetWritesTheFileFromScratch()
 
     // and what was written reads back the same
     SettingsRecord reloaded;
-    reloaded.setText(Setting::Text5, QStringLiteral("changed"));
+    reloaded.setText(Setting::RandomNameLength, QStringLiteral("changed"));
     m_window.move(0, 0);
-    store(reloaded).FormIni(&m_window);
+    store(reloaded).load(&m_window);
     QCOMPARE(m_window.pos(), QPoint(100, 200));
     for (const SettingKey &key : settingKeys)
         QCOMPARE(reloaded.text(key.setting), record.text(key.setting));
@@ -266,7 +267,7 @@ void tst_SettingsStore::saveSetKeepsForeignLinesAndUpdatesInPlace()
     writeFile(foreign);
     SettingsRecord record;
     SettingsStore settingsStore = store(record);
-    QVERIFY(settingsStore.saveSet(&m_window));
+    QVERIFY(settingsStore.save(&m_window));
 
     const QByteArray content = fileContent();
     QVERIFY2(content.startsWith(
@@ -279,7 +280,7 @@ void tst_SettingsStore::negativePlaceIsWrittenWithAMinusSign()
 {
     SettingsRecord record;
     m_window.move(-30, 7);
-    QVERIFY(store(record).saveSet(&m_window));
+    QVERIFY(store(record).save(&m_window));
     QVERIFY(fileContent().startsWith("[Form]\r\nTop= 105\r\nLeft=-450\r\n"));
 }
 
@@ -311,7 +312,7 @@ void tst_SettingsStore::storedPlaceIsBroughtOntoTheScreen()
     QFETCH(QPoint, expected);
     writeFile("[Form]\r\n" + place + "\r\n");
     SettingsRecord record;
-    store(record).FormIni(&m_window);
+    store(record).load(&m_window);
     QCOMPARE(m_window.pos(), expected);
 }
 

@@ -67,8 +67,8 @@ void tst_RealServer::fullDownload()
     ResumableDownload download;
     download.setFileName(folder.filePath(QStringLiteral("setup.sh")));
     download.setUrl(m_url);
-    QSignalSpy states(&download, &ResumableDownload::StateChanged);
-    download.GetStart();
+    QSignalSpy states(&download, &ResumableDownload::stateChanged);
+    download.start();
     QTRY_VERIFY_WITH_TIMEOUT(!download.isRunning(), 15000);
     QCOMPARE(codes(states), (QList<int>{ 1, 2, 3, 9 }));
     QCOMPARE(sha256(TestFiles::read(download.finalPath())), sha256(served()));
@@ -81,11 +81,11 @@ void tst_RealServer::pauseAndResume()
     ResumableDownload download;
     download.setFileName(folder.filePath(QStringLiteral("setup.sh")));
     download.setUrl(m_url);
-    QSignalSpy states(&download, &ResumableDownload::StateChanged);
+    QSignalSpy states(&download, &ResumableDownload::stateChanged);
     download.setReadBufferSize(chunkSize);
-    connect(&download, &ResumableDownload::HttpState, &download, &ResumableDownload::GetPause,
+    connect(&download, &ResumableDownload::progressChanged, &download, &ResumableDownload::pause,
         Qt::SingleShotConnection);
-    download.GetStart();
+    download.start();
     QTRY_VERIFY_WITH_TIMEOUT(!download.isRunning(), 15000);
     QCOMPARE(codes(states), (QList<int>{ 1, 2, 3, 6 }));
     const QByteArray part = TestFiles::read(download.dataPath());
@@ -94,8 +94,8 @@ void tst_RealServer::pauseAndResume()
     QCOMPARE(part, served().first(part.size()));
 
     states.clear();
-    QSignalSpy progress(&download, &ResumableDownload::HttpState);
-    download.GetStart();
+    QSignalSpy progress(&download, &ResumableDownload::progressChanged);
+    download.start();
     QTRY_VERIFY_WITH_TIMEOUT(!download.isRunning(), 15000);
     QCOMPARE(codes(states), (QList<int>{ 1, 2, 3, 9 }));
     // Went on from the bytes on disk rather than from 0.

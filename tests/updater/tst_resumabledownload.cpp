@@ -38,8 +38,8 @@ struct Download
 {
     QTemporaryDir folder;
     ResumableDownload control;
-    QSignalSpy states{ &control, &ResumableDownload::StateChanged };
-    QSignalSpy progress{ &control, &ResumableDownload::HttpState };
+    QSignalSpy states{ &control, &ResumableDownload::stateChanged };
+    QSignalSpy progress{ &control, &ResumableDownload::progressChanged };
 
     Download()
     {
@@ -210,7 +210,7 @@ void tst_ResumableDownload::faults()
     Download download;
     download.control.setUrl(server.url(QStringLiteral("/setup.bin")).toString());
 
-    download.control.GetStart();
+    download.control.start();
     QVERIFY(download.control.isRunning());
     QVERIFY(download.ended());
     QCOMPARE(download.codes(), codes);
@@ -265,7 +265,7 @@ void tst_ResumableDownload::expectedSize()
     Download download;
     download.control.setUrl(server.url(QStringLiteral("/setup.bin")).toString());
     download.control.setExpectedSize(body.size());
-    download.control.GetStart();
+    download.control.start();
     QVERIFY(download.ended());
     QCOMPARE(download.codes(), codes);
     QCOMPARE(download.files(), files);
@@ -318,7 +318,7 @@ void tst_ResumableDownload::serverWordsAndStalls()
     download.control.setLowSpeedRule({ 1024, lowSpeedPeriod });
     if (resource.trickleBytes > 0)
         download.control.setSilenceTimeout(20s);
-    download.control.GetStart();
+    download.control.start();
     QVERIFY(download.ended());
     QCOMPARE(download.codes(), codes);
     QCOMPARE(download.files(), files);
@@ -337,7 +337,7 @@ void tst_ResumableDownload::serverWordsAndStalls()
     QVERIFY(part > 0);
     server.serve(QStringLiteral("/setup.bin"), { .body = body });
     download.states.clear();
-    download.control.GetStart();
+    download.control.start();
     QVERIFY(download.ended());
     QCOMPARE(download.codes(), (QList<int>{ 1, 2, 3, 9 }));
     QCOMPARE(rangeOf(server), "bytes=" + QByteArray::number(part) + '-');
@@ -358,7 +358,7 @@ void tst_ResumableDownload::failedDigestLeavesNothing()
     // Each retry ends the same way, and nothing piles up.
     for (int attempt = 0; attempt < 3; ++attempt) {
         download.states.clear();
-        download.control.GetStart();
+        download.control.start();
         QVERIFY(download.ended());
         QCOMPARE(download.codes(), (QList<int>{ 1, 2, 3, 4 }));
         QCOMPARE(download.files(), QStringList());
@@ -368,7 +368,7 @@ void tst_ResumableDownload::failedDigestLeavesNothing()
     }
     server.serve(QStringLiteral("/setup.bin"), { .body = body });
     download.states.clear();
-    download.control.GetStart();
+    download.control.start();
     QVERIFY(download.ended());
     QCOMPARE(download.codes(), (QList<int>{ 1, 2, 3, 9 }));
     QCOMPARE(download.files(), QStringList{ "setup.bin" });
@@ -392,7 +392,7 @@ void tst_ResumableDownload::resumeHashesWhatIsOnDisk()
     download.control.setExpectedSize(body.size());
     const QByteArray digest = QCryptographicHash::hash(body, QCryptographicHash::Sha256);
     download.control.setExpectedDigest(digest);
-    download.control.GetStart();
+    download.control.start();
     QVERIFY(download.ended());
     QCOMPARE(download.codes().last(), 4);
     const QString part = download.path(QStringLiteral("setup.bin.dl"));
@@ -405,7 +405,7 @@ void tst_ResumableDownload::resumeHashesWhatIsOnDisk()
 
     server.serve(QStringLiteral("/setup.bin"), { .body = body });
     download.states.clear();
-    download.control.GetStart();
+    download.control.start();
     QVERIFY(download.ended());
     QCOMPARE(rangeOf(server), QByteArray("bytes=1000-"));
     if (changedOnDisk) {
@@ -422,7 +422,7 @@ void tst_ResumableDownload::invalidAddressFailsAtOnce()
 {
     Download download;
     download.control.setUrl(QStringLiteral("http://"));
-    download.control.GetStart();
+    download.control.start();
     QCOMPARE(download.codes(), (QList<int>{ 1, 8 }));
     QVERIFY(!download.control.isRunning());
     QVERIFY(download.files().isEmpty());
@@ -435,10 +435,10 @@ void tst_ResumableDownload::pauseThenResumeAsksForTheTail()
     Download download;
     download.control.setUrl(server.url(QStringLiteral("/setup.bin")).toString());
     // Paused while data flows, from inside the progress notification.
-    connect(&download.control, &ResumableDownload::HttpState, &download.control,
-        &ResumableDownload::GetPause, Qt::SingleShotConnection);
+    connect(&download.control, &ResumableDownload::progressChanged, &download.control,
+        &ResumableDownload::pause, Qt::SingleShotConnection);
 
-    download.control.GetStart();
+    download.control.start();
     QVERIFY(download.ended());
     QCOMPARE(download.codes(), (QList<int>{ 1, 2, 3, 6 }));
     const QByteArray part = TestFiles::read(download.path(QStringLiteral("setup.bin.dl")));
@@ -450,7 +450,7 @@ void tst_ResumableDownload::pauseThenResumeAsksForTheTail()
 
     download.states.clear();
     download.progress.clear();
-    download.control.GetStart();
+    download.control.start();
     QVERIFY(download.ended());
     QCOMPARE(download.codes(), (QList<int>{ 1, 2, 3, 9 }));
     QCOMPARE(rangeOf(server), "bytes=" + QByteArray::number(part.size()) + '-');
@@ -468,10 +468,10 @@ void tst_ResumableDownload::stopThenStartBeginsAnew()
     Download download;
     download.control.setUrl(server.url(QStringLiteral("/setup.bin")).toString());
     for (int stop = 0; stop < 2; ++stop) {
-        connect(&download.control, &ResumableDownload::HttpState, &download.control,
-            &ResumableDownload::GetStop, Qt::SingleShotConnection);
+        connect(&download.control, &ResumableDownload::progressChanged, &download.control,
+            &ResumableDownload::stop, Qt::SingleShotConnection);
         download.states.clear();
-        download.control.GetStart();
+        download.control.start();
         QVERIFY(download.ended());
         QCOMPARE(download.codes(), (QList<int>{ 1, 2, 3, 5 }));
         // Nothing left behind to pile up as setup(1).bin.dl, setup(2).bin.dl, ...
@@ -479,7 +479,7 @@ void tst_ResumableDownload::stopThenStartBeginsAnew()
     }
 
     download.states.clear();
-    download.control.GetStart();
+    download.control.start();
     QCOMPARE(download.control.dataPath(), download.path(QStringLiteral("setup.bin.dl")));
     QVERIFY(download.ended());
     QCOMPARE(download.codes(), (QList<int>{ 1, 2, 3, 9 }));
@@ -514,7 +514,7 @@ void tst_ResumableDownload::changedFileStartsAnew()
     QVERIFY(TestFiles::write(download.path(QStringLiteral("setup.bin.dl")), onDisk));
     QVERIFY(TestFiles::write(download.path(QStringLiteral("setup.bin.dl.cfg")), url.toUtf8()));
 
-    download.control.GetStart();
+    download.control.start();
     QVERIFY(download.ended());
     QCOMPARE(download.codes().last(), 9);
     QCOMPARE(server.requests().size(), 2);
@@ -530,13 +530,13 @@ void tst_ResumableDownload::lostConnectionResumes()
     server.serve(QStringLiteral("/setup.bin"), { .body = body, .cutAfter = 2500 });
     Download download;
     download.control.setUrl(server.url(QStringLiteral("/setup.bin")).toString());
-    download.control.GetStart();
+    download.control.start();
     QVERIFY(download.ended());
     QCOMPARE(download.codes().last(), 4);
 
     server.serve(QStringLiteral("/setup.bin"), { .body = body });
     download.states.clear();
-    download.control.GetStart();
+    download.control.start();
     QVERIFY(download.ended());
     QCOMPARE(download.codes(), (QList<int>{ 1, 2, 3, 9 }));
     QCOMPARE(rangeOf(server), QByteArray("bytes=2500-"));
@@ -556,7 +556,7 @@ void tst_ResumableDownload::failedWriteEndsTheTransfer()
     rlimit small = old;
     small.rlim_cur = 1000;
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    download.control.GetStart();
+    download.control.start();
     const bool ended = download.ended();
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldSignal);
@@ -581,7 +581,7 @@ void tst_ResumableDownload::unwritableRecordIsAPathError()
     {
         const FileSizeLimitHere limit(1000);
         QVERIFY(limit.isSet());
-        download.control.GetStart();
+        download.control.start();
         ended = download.ended();
     }
 
@@ -602,7 +602,7 @@ void tst_ResumableDownload::ignoredRangeStartsTheDataFileAnew()
     QVERIFY(TestFiles::write(download.path(QStringLiteral("setup.bin.dl")), QByteArray(8000, 'x')));
     QVERIFY(TestFiles::write(download.path(QStringLiteral("setup.bin.dl.cfg")), url.toUtf8()));
 
-    download.control.GetStart();
+    download.control.start();
     QVERIFY(download.ended());
     QCOMPARE(rangeOf(server), QByteArray("bytes=8000-"));
     QCOMPARE(download.codes(), (QList<int>{ 1, 2, 3, 9 }));
@@ -619,7 +619,7 @@ void tst_ResumableDownload::completeDataFileFinishesOn416()
     QVERIFY(TestFiles::write(download.path(QStringLiteral("setup.bin.dl")), body));
     QVERIFY(TestFiles::write(download.path(QStringLiteral("setup.bin.dl.cfg")), url.toUtf8()));
 
-    download.control.GetStart();
+    download.control.start();
     QVERIFY(download.ended());
     QCOMPARE(rangeOf(server), "bytes=" + QByteArray::number(body.size()) + '-');
     QCOMPARE(download.codes(), (QList<int>{ 1, 2, 9 }));
@@ -651,7 +651,7 @@ void tst_ResumableDownload::resumeRecordMustMatch()
     QVERIFY(
         TestFiles::write(download.path(QStringLiteral("setup.bin.dl.cfg")), recordText.toUtf8()));
 
-    download.control.GetStart();
+    download.control.start();
     QVERIFY(download.ended());
     QCOMPARE(download.codes().last(), 9);
     QCOMPARE(TestFiles::read(download.path(QStringLiteral("setup.bin"))), body);
@@ -677,7 +677,7 @@ void tst_ResumableDownload::takenTargetGetsNumberedName()
     QVERIFY(TestFiles::write(download.path(QStringLiteral("setup.bin")), "old"));
     QVERIFY(TestFiles::write(download.path(QStringLiteral("setup(1).bin")), "older"));
 
-    download.control.GetStart();
+    download.control.start();
     QVERIFY(download.ended());
     QCOMPARE(download.codes().last(), 9);
     QCOMPARE(download.control.finalPath(), download.path(QStringLiteral("setup(2).bin")));
@@ -769,7 +769,7 @@ void tst_ResumableDownload::plantedWorkFiles()
     QVERIFY(plant(data, download.path(QStringLiteral("setup.bin.dl"))));
     QVERIFY(plant(record, download.path(QStringLiteral("setup.bin.dl.cfg"))));
 
-    download.control.GetStart();
+    download.control.start();
     QVERIFY(download.ended());
     QCOMPARE(download.codes(), (QList<int>{ 1, 2, 3, 9 }));
     QCOMPARE(rangeOf(server), QByteArray("bytes=0-"));
@@ -808,7 +808,7 @@ void tst_ResumableDownload::pathErrors()
     download.control.setFileName(download.path(fileName));
     download.control.setUrl(server.url(QStringLiteral("/setup.bin")).toString());
 
-    download.control.GetStart();
+    download.control.start();
     QVERIFY(download.ended());
     QCOMPARE(download.codes(), (QList<int>{ 1, 2, 10 }));
     QVERIFY(!download.control.isRunning());
@@ -823,16 +823,16 @@ void tst_ResumableDownload::idleAndRunningCallsAreIgnored()
     server.serve(QStringLiteral("/setup.bin"), { .body = body, .stall = true });
     Download download;
     download.control.setUrl(server.url(QStringLiteral("/setup.bin")).toString());
-    download.control.GetPause();
-    download.control.GetStop();
+    download.control.pause();
+    download.control.stop();
     QVERIFY(download.states.isEmpty());
 
-    download.control.GetStart();
-    download.control.GetStart();
+    download.control.start();
+    download.control.start();
     QCOMPARE(download.codes(), QList<int>{ 1 });
     // A pause while still waiting for the reply.
     QTRY_COMPARE(server.requestCount(QStringLiteral("/setup.bin")), 1);
-    download.control.GetPause();
+    download.control.pause();
     QCOMPARE(download.codes(), (QList<int>{ 1, 6 }));
     QTest::qWait(600); // longer than the silence time-out: nothing of that request follows
     QCOMPARE(download.codes(), (QList<int>{ 1, 6 }));
@@ -848,8 +848,8 @@ void tst_ResumableDownload::destroyedMidTransferKeepsWorkFiles()
         ResumableDownload control;
         control.setFileName(target);
         control.setUrl(server.url(QStringLiteral("/setup.bin")).toString());
-        QSignalSpy progress(&control, &ResumableDownload::HttpState);
-        control.GetStart();
+        QSignalSpy progress(&control, &ResumableDownload::progressChanged);
+        control.start();
         QVERIFY(progress.wait(5000));
     }
     QVERIFY(QFile::exists(target + QStringLiteral(".dl")));
@@ -876,7 +876,7 @@ void tst_ResumableDownload::offsetsBeyondFourGigabytes()
     data.close();
     QVERIFY(TestFiles::write(download.path(QStringLiteral("setup.bin.dl.cfg")), url.toUtf8()));
 
-    download.control.GetStart();
+    download.control.start();
     QVERIFY(download.ended());
     QCOMPARE(rangeOf(server), "bytes=" + QByteArray::number(had) + '-');
     QCOMPARE(download.codes(), (QList<int>{ 1, 2, 3, 9 }));
@@ -913,7 +913,7 @@ void tst_ResumableDownload::withHttpPrefix()
 {
     QFETCH(QString, address);
     QFETCH(QString, expected);
-    QCOMPARE(ResumableDownload::WithHttpPrefix(address), expected);
+    QCOMPARE(ResumableDownload::withHttpPrefix(address), expected);
 }
 
 void tst_ResumableDownload::formatByteSize_data()

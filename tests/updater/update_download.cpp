@@ -27,19 +27,19 @@ int main(int argc, char *argv[])
     if (bufferAt > 0 && bufferAt + 1 < arguments.size())
         download.setReadBufferSize(arguments[bufferAt + 1].toLongLong());
     if (arguments.contains(QStringLiteral("--hang-after-first-chunk")))
-        QObject::connect(&download, &ResumableDownload::HttpState, [] {
+        QObject::connect(&download, &ResumableDownload::progressChanged, [] {
             std::puts("chunk");
             std::fflush(stdout);
             for (;;)
                 ::pause();
         });
     QObject::connect(
-        &download, &ResumableDownload::StateChanged, &app, [&app](ResumableDownload::State state) {
+        &download, &ResumableDownload::stateChanged, &app, [&app](ResumableDownload::State state) {
             std::printf("state %d\n", ResumableDownload::code(state));
             std::fflush(stdout);
             if (state >= ResumableDownload::State::Aborted)
                 app.exit(state == ResumableDownload::State::Finished ? 0 : 1);
         });
-    download.GetStart();
+    download.start();
     return app.exec();
 }

@@ -1,11 +1,11 @@
-#include "shared/SetTopAlpha.h"
+#include "shared/TopAndOpacity.h"
 
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
 
-class tst_SetTopAlpha final : public QObject
+class tst_TopAndOpacity final : public QObject
 {
     Q_OBJECT
 
@@ -17,7 +17,7 @@ private slots:
     void changesKeepTheShownNativeWindow();
 };
 
-void tst_SetTopAlpha::clampsAndWritesTheOpacityBack_data()
+void tst_TopAndOpacity::clampsAndWritesTheOpacityBack_data()
 {
     QTest::addColumn<int>("opacity");
     QTest::addColumn<int>("expected");
@@ -27,19 +27,19 @@ void tst_SetTopAlpha::clampsAndWritesTheOpacityBack_data()
     QTest::newRow("inside") << 250 << 250;
 }
 
-void tst_SetTopAlpha::clampsAndWritesTheOpacityBack()
+void tst_TopAndOpacity::clampsAndWritesTheOpacityBack()
 {
     QFETCH(int, opacity);
     QFETCH(int, expected);
 
     QWidget window;
     bool clickThrough = false;
-    SetTopAlpha(&window, true, opacity, clickThrough);
+    setTopAndOpacity(&window, true, opacity, clickThrough);
     QCOMPARE(opacity, expected);
     QCOMPARE(window.windowOpacity(), expected / 255.0);
 }
 
-void tst_SetTopAlpha::setsStackingAndClickThrough()
+void tst_TopAndOpacity::setsStackingAndClickThrough()
 {
     QWidget window;
     window.show();
@@ -47,19 +47,19 @@ void tst_SetTopAlpha::setsStackingAndClickThrough()
     int opacity = 255;
     bool clickThrough = true;
 
-    SetTopAlpha(&window, true, opacity, clickThrough);
+    setTopAndOpacity(&window, true, opacity, clickThrough);
     QVERIFY(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(window.windowFlags().testFlag(Qt::WindowTransparentForInput));
     QVERIFY(window.isVisible());
 
     clickThrough = false;
-    SetTopAlpha(&window, false, opacity, clickThrough);
+    setTopAndOpacity(&window, false, opacity, clickThrough);
     QVERIFY(!window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(!window.windowFlags().testFlag(Qt::WindowTransparentForInput));
     QVERIFY(window.isVisible());
 }
 
-void tst_SetTopAlpha::repeatedCallsLeaveTheNativeWindowAlone()
+void tst_TopAndOpacity::repeatedCallsLeaveTheNativeWindowAlone()
 {
     QWidget window(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     window.show();
@@ -70,7 +70,7 @@ void tst_SetTopAlpha::repeatedCallsLeaveTheNativeWindowAlone()
     for (int second = 0; second < 3; ++second) {
         int opacity = 255;
         bool clickThrough = false;
-        SetTopAlpha(&window, true, opacity, clickThrough);
+        setTopAndOpacity(&window, true, opacity, clickThrough);
     }
     QCOMPARE(window.windowHandle(), native);
     QCOMPARE(visibility.count(), 0);
@@ -78,7 +78,7 @@ void tst_SetTopAlpha::repeatedCallsLeaveTheNativeWindowAlone()
 
 // Turning on-top or click-through on and off must not hide the window or give it a new native
 // window, which would lose its place and everything that holds its id.
-void tst_SetTopAlpha::changesKeepTheShownNativeWindow()
+void tst_TopAndOpacity::changesKeepTheShownNativeWindow()
 {
     QWidget window(nullptr, Qt::Tool | Qt::FramelessWindowHint);
     window.show();
@@ -95,7 +95,7 @@ void tst_SetTopAlpha::changesKeepTheShownNativeWindow()
     for (const auto &change : changes) {
         int opacity = 200;
         bool clickThrough = change.clickThrough;
-        SetTopAlpha(&window, change.stayOnTop, opacity, clickThrough);
+        setTopAndOpacity(&window, change.stayOnTop, opacity, clickThrough);
         QCOMPARE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint), change.stayOnTop);
         QCOMPARE(native->flags().testFlag(Qt::WindowStaysOnTopHint), change.stayOnTop);
         QCOMPARE(native->flags().testFlag(Qt::WindowTransparentForInput), change.clickThrough);
@@ -106,5 +106,5 @@ void tst_SetTopAlpha::changesKeepTheShownNativeWindow()
     QVERIFY(window.isVisible());
 }
 
-QTEST_MAIN(tst_SetTopAlpha)
-#include "tst_settopalpha.moc"
+QTEST_MAIN(tst_TopAndOpacity)
+#include "tst_topandopacity.moc"

@@ -1,4 +1,4 @@
-#include "shared/SetTopAlpha.h"
+#include "shared/TopAndOpacity.h"
 
 #include "shared/WindowSystem.h"
 
@@ -25,7 +25,7 @@ void applyFlags(QWidget *window, Qt::WindowFlags flags)
 
 } // namespace
 
-void SetTopAlpha(QWidget *window, bool stayOnTop, int &opacity, bool &clickThrough)
+void setTopAndOpacity(QWidget *window, bool stayOnTop, int &opacity, bool &clickThrough)
 {
     opacity = std::clamp(opacity, 0, 255);
 

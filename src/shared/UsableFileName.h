@@ -7,4 +7,4 @@
 // format characters (Unicode category Cf, with U+061C: direction marks, overrides and isolates,
 // zero-width and other invisible characters) go; then every "." and "-" at its start goes. No
 // other character is touched. The result may be empty.
-QString CheckFileName(QString name);
+QString usableFileName(QString name);

@@ -1,5 +1,5 @@
 #include "FuzzInput.h"
-#include "shared/CheckFileName.h"
+#include "shared/UsableFileName.h"
 
 #include <QStringView>
 
@@ -35,7 +35,7 @@ QString withoutRemoved(const QString &name)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QString name = FuzzInput(data, size).textUpToZero();
-    const QString checked = CheckFileName(name);
+    const QString checked = usableFileName(name);
 
     for (const QChar c : QStringView(u"\\/*:?\"<>"))
         FUZZ_CHECK(!checked.contains(c));

@@ -1,4 +1,4 @@
-#include "shared/CheckFileName.h"
+#include "shared/UsableFileName.h"
 
 #include <array>
 
@@ -32,7 +32,7 @@ bool isRemoved(char32_t c)
 
 } // namespace
 
-QString CheckFileName(QString name)
+QString usableFileName(QString name)
 {
     for (const Replacement &step : replacements)
         name.replace(QChar(step.found), step.replacedBy.toString());

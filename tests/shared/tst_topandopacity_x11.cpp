@@ -1,14 +1,14 @@
 #include "RealDisplay.h"
-#include "shared/SetTopAlpha.h"
+#include "shared/TopAndOpacity.h"
 
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
 
-// SetTopAlpha on the real X display with a window manager: the window that was shown is the one
-// that becomes kept above and click-through, as a window manager, a taskbar or a screen reader
+// setTopAndOpacity on the real X display with a window manager: the window that was shown is the
+// one that becomes kept above and click-through, as a window manager, a taskbar or a screen reader
 // holding its id sees it.
-class tst_SetTopAlphaX11 final : public QObject
+class tst_TopAndOpacityX11 final : public QObject
 {
     Q_OBJECT
 
@@ -21,25 +21,25 @@ private:
     static bool isViewable(const QString &window);
 };
 
-void tst_SetTopAlphaX11::initTestCase()
+void tst_TopAndOpacityX11::initTestCase()
 {
     if (RealDisplay::name().isEmpty())
         QSKIP("needs the X display that the test command starts (TOLVANE_XVFB_DISPLAY)");
 }
 
-QString tst_SetTopAlphaX11::netWmState(const QString &window)
+QString tst_TopAndOpacityX11::netWmState(const QString &window)
 {
     return RealDisplay::run(QStringLiteral("xprop"),
         { QStringLiteral("-id"), window, QStringLiteral("_NET_WM_STATE") });
 }
 
-bool tst_SetTopAlphaX11::isViewable(const QString &window)
+bool tst_TopAndOpacityX11::isViewable(const QString &window)
 {
     return RealDisplay::run(QStringLiteral("xwininfo"), { QStringLiteral("-id"), window })
         .contains(QStringLiteral("Map State: IsViewable"));
 }
 
-void tst_SetTopAlphaX11::theShownWindowItselfBecomesKeptAbove()
+void tst_TopAndOpacityX11::theShownWindowItselfBecomesKeptAbove()
 {
     QWidget window(nullptr, Qt::Tool | Qt::FramelessWindowHint);
     window.resize(60, 40);
@@ -51,13 +51,13 @@ void tst_SetTopAlphaX11::theShownWindowItselfBecomesKeptAbove()
 
     int opacity = 255;
     bool clickThrough = true;
-    SetTopAlpha(&window, true, opacity, clickThrough);
+    setTopAndOpacity(&window, true, opacity, clickThrough);
     QTRY_VERIFY_WITH_TIMEOUT(netWmState(id).contains(QStringLiteral("_NET_WM_STATE_ABOVE")), 15000);
     QVERIFY(isViewable(id));
     QCOMPARE(QString::number(window.winId()), id);
 
     clickThrough = false;
-    SetTopAlpha(&window, false, opacity, clickThrough);
+    setTopAndOpacity(&window, false, opacity, clickThrough);
     QTRY_VERIFY_WITH_TIMEOUT(
         !netWmState(id).contains(QStringLiteral("_NET_WM_STATE_ABOVE")), 15000);
     QVERIFY(isViewable(id));
@@ -73,8 +73,8 @@ int main(int argc, char **argv)
         qputenv("DISPLAY", RealDisplay::name().toLocal8Bit());
     }
     QApplication application(argc, argv);
-    tst_SetTopAlphaX11 test;
+    tst_TopAndOpacityX11 test;
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_settopalpha_x11.moc"
+#include "tst_topandopacity_x11.moc"

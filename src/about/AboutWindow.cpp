@@ -10,6 +10,7 @@
 #include "shared/MakerSite.h"
 #include "shared/ShownAccessible.h"
 #include "shared/Twips.h"
+#include "shared/WindowSystem.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -40,10 +41,7 @@ AboutWindow *AboutWindow::open(QWidget *parent, Dependencies dependencies)
     // A closed window is hidden at once but deleted only when control returns to the event loop.
     if (!window || window->isHidden())
         window = new AboutWindow(parent, std::move(dependencies));
-    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-    window->show();
-    window->raise();
-    window->activateWindow();
+    WindowSystem::bringForward(*window);
     return window;
 }
 

@@ -10,6 +10,7 @@
 #include "shared/LogCategories.h"
 #include "shared/NumberedName.h"
 #include "shared/UsableFileName.h"
+#include "shared/WindowSystem.h"
 
 #include <QFile>
 #include <QLabel>
@@ -19,12 +20,8 @@
 DownloadHandOff::DownloadHandOff(FloatingWindow &floating, const TransferLimits &limits)
     : QObject(&floating), m_floating(floating), m_limits(limits)
 {
-    connect(m_floating.downloadWindowButton(), &QPushButton::clicked, this, [this] {
-        DownloadWindow *shown = window();
-        shown->show();
-        shown->raise();
-        shown->activateWindow();
-    });
+    connect(m_floating.downloadWindowButton(), &QPushButton::clicked, this,
+        [this] { WindowSystem::bringForward(*window()); });
     m_floating.capturePipeline().setUnreadPictureHandOff(
         [this](const QMimeData &data) { return takeDrop(data); });
     // one at a time: each decoded picture may take hundreds of megabytes

@@ -1,7 +1,8 @@
 #include "app/DownloadHandOff.h"
+#include "app/MenuWindows.h"
+#include "app/SingleInstance.h"
+#include "app/TerminationSignal.h"
 #include "capture/FloatingWindow.h"
-#include "capture/SingleInstance.h"
-#include "capture/TerminationSignal.h"
 #include "settings/IniLocation.h"
 #include "shared/CommandLine.h"
 #include "shared/LogCategories.h"
@@ -41,6 +42,7 @@ int main(int argc, char *argv[])
     FloatingWindow floatingWindow(chooseIniPath(), SettingsStore::standardFolders());
     ProgramIcon::applyOncePainted(floatingWindow);
     DownloadHandOff downloads(floatingWindow);
+    MenuWindows menuWindows(floatingWindow);
     TerminationSignal sessionEnd;
     QObject::connect(
         &sessionEnd, &TerminationSignal::received, &floatingWindow, &FloatingWindow::endSession);

@@ -1,11 +1,9 @@
 #include "capture/FloatingWindow.h"
 
-#include "about/AboutWindow.h"
 #include "capture/ContextMenu.h"
 #include "capture/DragHandle.h"
 #include "capture/DropPicture.h"
 #include "capture/PictureView.h"
-#include "settings/SettingsDialog.h"
 #include "shared/ShownAccessible.h"
 #include "shared/TopAndOpacity.h"
 #include "shared/Twips.h"
@@ -71,8 +69,6 @@ FloatingWindow::FloatingWindow(
     connect(m_handle, &DragHandle::menuRequested, this, &FloatingWindow::openMenu);
     connect(m_menu->text(), &QAction::triggered, this, &FloatingWindow::showTextView);
     connect(m_menu->image(), &QAction::triggered, this, &FloatingWindow::showPictureView);
-    connect(m_menu->settings(), &QAction::triggered, this, &FloatingWindow::showSettings);
-    connect(m_menu->about(), &QAction::triggered, this, [this] { AboutWindow::open(this); });
     connect(m_menu->exit(), &QAction::triggered, this, &FloatingWindow::exitSequence);
     connect(m_dropPicture, &DropPicture::dropped, &m_capture, &CapturePipeline::handleDrop);
     connect(&m_capture, &CapturePipeline::captured, this, &FloatingWindow::showSuccess);
@@ -98,17 +94,6 @@ QLineEdit *FloatingWindow::addressField()
         m_downloadAddress->hide();
     }
     return m_downloadAddress;
-}
-
-SettingsDialog &FloatingWindow::settingsDialog()
-{
-    if (!m_settingsDialog) {
-        m_settingsDialog = std::make_unique<SettingsDialog>(m_settings, m_store, this);
-        // off from a right click on the handle until the settings dialog is next closed
-        connect(m_settingsDialog.get(), &SettingsDialog::closed, &m_feedbackTimer,
-            qOverload<>(&QTimer::start));
-    }
-    return *m_settingsDialog;
 }
 
 void FloatingWindow::showSuccess()
@@ -164,15 +149,6 @@ PictureView *FloatingWindow::pictureView()
     return m_pictureView;
 }
 
-void FloatingWindow::showSettings()
-{
-    SettingsDialog &dialog = settingsDialog();
-    dialog.setWindowState(dialog.windowState() & ~Qt::WindowMinimized);
-    dialog.show();
-    dialog.raise();
-    dialog.activateWindow();
-}
-
 void FloatingWindow::exitSequence()
 {
     // a second close request while the question is open adds no second question
@@ -204,8 +180,12 @@ void FloatingWindow::endSession()
 
 void FloatingWindow::comeForward()
 {
-    raise();
-    activateWindow();
+    WindowSystem::bringForward(*this);
+}
+
+void FloatingWindow::resumeKeepingOnTop()
+{
+    m_feedbackTimer.start();
 }
 
 void FloatingWindow::keyPressEvent(QKeyEvent *event)

@@ -8,8 +8,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <memory>
-
 class ContextMenu;
 class DragHandle;
 class DropPicture;
@@ -17,7 +15,6 @@ class PictureView;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class SettingsDialog;
 
 // The floating window: a small square without frame or task-bar entry that stays above all
 // other windows, takes drops on its drop picture and opens its menu from its handle.
@@ -30,13 +27,12 @@ public:
     ~FloatingWindow() override;
 
     SettingsRecord &settings() { return m_settings; }
+    SettingsStore &store() { return m_store; }
     ContextMenu *menu() const { return m_menu; }
     DragHandle *handle() const { return m_handle; }
     DropPicture *dropPicture() const { return m_dropPicture; }
     // Made at its first use: the first paint shows only the drop picture.
     PictureView *pictureView();
-    // Made at its first use: the live settings record does not need it.
-    SettingsDialog &settingsDialog();
     const FeedbackPicture &feedback() const { return m_feedback; }
     int opacity() const { return m_opacity; }
     CapturePipeline &capturePipeline() { return m_capture; }
@@ -62,6 +58,10 @@ public:
     // A later start of the program asks this one to show itself: it comes to the front.
     void comeForward();
 
+    // Keeping the window on top stops while its menu is open and stays off until the settings
+    // dialog, which may be opened from the menu, is closed.
+    void resumeKeepingOnTop();
+
     // The session ends the program: nobody is asked and, as for every end but "exit", the
     // settings are not stored; text still gathered is saved first.
     void endSession();
@@ -77,11 +77,9 @@ private:
     void keepOnTop();
     void showTextView();
     void showPictureView();
-    void showSettings();
 
     SettingsRecord m_settings;
     SettingsStore m_store;
-    std::unique_ptr<SettingsDialog> m_settingsDialog;
     FeedbackPicture m_feedback;
     CapturePipeline m_capture;
     QTimer m_feedbackTimer;

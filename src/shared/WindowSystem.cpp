@@ -55,4 +55,12 @@ QPoint place(const QWidget *window)
     return fromDevicePixels(place, window->screen());
 }
 
+void bringForward(QWidget &window)
+{
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
 } // namespace WindowSystem

@@ -16,4 +16,8 @@ void flush();
 // this is QWidget::pos().
 QPoint place(const QWidget *window);
 
+// Shows the window, restored if it was minimized, in front of the others and with the focus:
+// what every menu item or button that opens a window does.
+void bringForward(QWidget &window);
+
 } // namespace WindowSystem

@@ -1,4 +1,5 @@
 #include "about/AboutWindow.h"
+#include "app/MenuWindows.h"
 #include "capture/ContextMenu.h"
 #include "capture/FloatingWindow.h"
 #include "settings/SettingsDialog.h"
@@ -136,9 +137,12 @@ private slots:
 private:
     // The floating window, made after the row's translation is in place.
     FloatingWindow &makeFloatingWindow();
+    // The settings dialog as the floating window's menu opens it.
+    SettingsDialog &makeSettingsDialog();
 
     QTemporaryDir m_dir;
     std::unique_ptr<FloatingWindow> m_floating;
+    std::unique_ptr<MenuWindows> m_menuWindows;
 };
 
 void tst_Accessibility::init()
@@ -150,16 +154,24 @@ void tst_Accessibility::init()
 
 void tst_Accessibility::cleanup()
 {
+    m_menuWindows.reset();
     m_floating.reset();
     Translation::install(QLocale::c());
 }
 
 FloatingWindow &tst_Accessibility::makeFloatingWindow()
 {
+    m_menuWindows.reset();
     m_floating = std::make_unique<FloatingWindow>(m_dir.filePath(QStringLiteral("set.ini")),
         SettingsStore::BuiltInFolders{ m_dir.path(), m_dir.path() });
     m_floating->show();
     return *m_floating;
+}
+
+SettingsDialog &tst_Accessibility::makeSettingsDialog()
+{
+    m_menuWindows = std::make_unique<MenuWindows>(makeFloatingWindow());
+    return m_menuWindows->settingsDialog();
 }
 
 void tst_Accessibility::floatingWindow_data()
@@ -279,7 +291,7 @@ void tst_Accessibility::settingsDialog()
     QFETCH(QStringList, names);
     QFETCH(QStringList, boxes);
     QFETCH(QString, neverOffered);
-    SettingsDialog &dialog = makeFloatingWindow().settingsDialog();
+    SettingsDialog &dialog = makeSettingsDialog();
     // the text kind, whose folder box and rules frame are shown
     dialog.findChild<QAbstractButton *>(QStringLiteral("Option2"))->click();
     dialog.show();
@@ -305,7 +317,7 @@ void tst_Accessibility::settingsDialog()
 
 void tst_Accessibility::settingsTabOrderFollowsLayout()
 {
-    SettingsDialog &dialog = makeFloatingWindow().settingsDialog();
+    SettingsDialog &dialog = makeSettingsDialog();
     dialog.findChild<QAbstractButton *>(QStringLiteral("Option2"))->click();
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));

@@ -178,8 +178,9 @@ void tst_CaptureDrops::theCaptureKindIsReadAtEachDrop()
     const auto window = newWindow();
     const auto both = offer(QStringLiteral("image text"));
     // chosen in the settings dialog, which is never confirmed
-    auto *image = window->settingsDialog().findChild<QRadioButton *>(QStringLiteral("Option1"));
-    auto *text = window->settingsDialog().findChild<QRadioButton *>(QStringLiteral("Option2"));
+    SettingsDialog dialog(window->settings(), window->store(), window.get());
+    auto *image = dialog.findChild<QRadioButton *>(QStringLiteral("Option1"));
+    auto *text = dialog.findChild<QRadioButton *>(QStringLiteral("Option2"));
     QVERIFY(image && text);
     image->click();
     drop(*window, *both);

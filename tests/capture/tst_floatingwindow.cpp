@@ -4,7 +4,6 @@
 #include "capture/DropPicture.h"
 #include "capture/FloatingWindow.h"
 #include "capture/PictureView.h"
-#include "settings/SettingsDialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -41,11 +40,8 @@ private slots:
     void menuItemsInOrder();
     void imageShowsThePictureFolderAndTextHidesIt();
     void handleStaysInFrontInThePictureView();
-    void settingsShowsTheDialogAndClosingItRestartsTimer2();
-    void aboutOpensOneAboutWindow();
     void exitAnsweredNoStoresNothing();
     void exitAnsweredYesStoresThePlace();
-    void settingsDialogIsMadeAtItsFirstUse();
     void windowManagerCloseAsksAsExitDoes_data();
     void windowManagerCloseAsksAsExitDoes();
     void closeAsTheApplicationQuitsAsksNothing_data();
@@ -60,7 +56,6 @@ private:
     void answerQuestion(QMessageBox::StandardButton answer);
     // Drops a text on the drop picture in manual save mode, gathering it.
     static void gatherText(FloatingWindow &window, const QString &text);
-    static int setFrmCount();
     QByteArray iniContent() const;
 
     QTemporaryDir m_dir;
@@ -267,39 +262,6 @@ void tst_FloatingWindow::handleStaysInFrontInThePictureView()
     QVERIFY(!window->pictureView()->acceptDrops());
 }
 
-void tst_FloatingWindow::settingsShowsTheDialogAndClosingItRestartsTimer2()
-{
-    const auto window = newWindow();
-    window->show();
-    QTimer::singleShot(0, this, [&] { window->menu()->close(); });
-    QTest::mouseClick(window->handle(), Qt::RightButton, {}, QPoint(3, 3));
-    QVERIFY(!window->isFeedbackTimerActive());
-
-    window->menu()->settings()->trigger();
-    QVERIFY(window->settingsDialog().isVisible());
-    QVERIFY(!window->isFeedbackTimerActive());
-
-    auto *ok = window->settingsDialog().findChild<QPushButton *>(QStringLiteral("Command2"));
-    QVERIFY(ok);
-    ok->click();
-    QVERIFY(!window->settingsDialog().isVisible());
-    QVERIFY(window->isFeedbackTimerActive());
-    QVERIFY(QFile::exists(m_iniPath));
-}
-
-void tst_FloatingWindow::aboutOpensOneAboutWindow()
-{
-    const auto window = newWindow();
-    window->menu()->about()->trigger();
-    window->menu()->about()->trigger();
-    const QList<QWidget *> windows = window->findChildren<QWidget *>();
-    const auto about = std::count_if(windows.cbegin(), windows.cend(), [](const QWidget *child) {
-        return child->isWindow() && child->isVisible()
-            && child->windowTitle().startsWith(QStringLiteral("About Tolvane Download"));
-    });
-    QCOMPARE(about, 1);
-}
-
 void tst_FloatingWindow::exitAnsweredNoStoresNothing()
 {
     const auto window = newWindow();
@@ -333,31 +295,6 @@ void tst_FloatingWindow::gatherText(FloatingWindow &window, const QString &text)
     QApplication::sendEvent(window.dropPicture(), &drop);
     QVERIFY(drop.isAccepted());
     QVERIFY(window.menu()->saveText()->isEnabled());
-}
-
-int tst_FloatingWindow::setFrmCount()
-{
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    return int(std::count_if(windows.cbegin(), windows.cend(),
-        [](const QWidget *window) { return qobject_cast<const SettingsDialog *>(window); }));
-}
-
-void tst_FloatingWindow::settingsDialogIsMadeAtItsFirstUse()
-{
-    QVERIFY(TestFiles::write(m_iniPath, "[Settings]\r\ncapType=2\r\ntext1=/stored\r\n"));
-    const auto window = newWindow();
-    QCOMPARE(setFrmCount(), 0);
-    // the live record holds the stored settings all the same
-    QCOMPARE(window->settings().captureKind(), CaptureKind::Text);
-    QCOMPARE(window->settings().textFolder(), QStringLiteral("/stored"));
-
-    window->menu()->settings()->trigger();
-    QCOMPARE(setFrmCount(), 1);
-    auto *folder = window->settingsDialog().findChild<QLineEdit *>(QStringLiteral("Text1"));
-    QVERIFY(folder);
-    QCOMPARE(folder->text(), QStringLiteral("/stored"));
-    window->menu()->settings()->trigger();
-    QCOMPARE(setFrmCount(), 1);
 }
 
 void tst_FloatingWindow::windowManagerCloseAsksAsExitDoes_data()

@@ -1,6 +1,6 @@
-#include "capture/SingleInstance.h"
+#include "app/SingleInstance.h"
 
-#include "capture/ListeningSocket.h"
+#include "app/ListeningSocket.h"
 #include "shared/LogCategories.h"
 
 #include <QDeadlineTimer>

@@ -1,4 +1,4 @@
-#include "capture/ListeningSocket.h"
+#include "app/ListeningSocket.h"
 
 #include "shared/FreeNameFile.h"
 #include "shared/LogCategories.h"

@@ -1,4 +1,4 @@
-#include "capture/SingleInstance.h"
+#include "app/SingleInstance.h"
 
 #include <QDir>
 #include <QFile>

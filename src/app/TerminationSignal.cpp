@@ -1,4 +1,4 @@
-#include "capture/TerminationSignal.h"
+#include "app/TerminationSignal.h"
 
 #include <QSocketNotifier>
 

@@ -29,7 +29,7 @@ source "$root/scripts/common.sh"
 install_packages curl time bc xdotool
 wanted download && install_packages wget aria2
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTOLVANE_BENCHMARKS=ON >/dev/null
 if wanted update; then
   # kestrup as users run it needs a maker's key built in and the site it reads: both the
   # benchmark's own, kept in the build folder so that a second run rebuilds nothing

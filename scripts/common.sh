@@ -64,10 +64,10 @@ install_without_services() {
   done
 }
 
-# build DIR [cmake options...]
+# build PRESET [cmake options...]: configures with that preset of CMakePresets.json and the
+# options, and builds everything. CMake looks for the presets in the current folder.
 build() {
-  local dir=$1
+  local preset=$1
   shift
-  cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-  cmake --build "$dir" -j "$(nproc)"
+  (cd "$root" && cmake --preset "$preset" "$@" && cmake --build --preset "$preset" -j "$(nproc)")
 }

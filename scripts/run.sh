@@ -5,5 +5,5 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/common.sh"
 
 install_packages "${run_packages[@]}"
-build "$root/build" -DBUILD_TESTING=OFF
+build run
 exec "$root/build/bin/tolvane-download"

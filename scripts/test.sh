@@ -86,39 +86,33 @@ head -c 8M /dev/urandom >"$work/site/large.bin"
 "$root/scripts/serve-site.sh" start "$site_port" "$work/site"
 export TOLVANE_STATIC_SITE="http://127.0.0.1:$site_port" TOLVANE_STATIC_SITE_DIR="$work/site"
 
-# Both builds are unity builds, which compile each library's sources in batches: every source
-# paid again for the precompiled header and the headers outside it, which made up most of a
-# library's compile time. They carry line tables only (-g1), enough for the sanitizers' reports.
-common_flags=(-DTOLVANE_WERROR=ON -DCMAKE_UNITY_BUILD=ON)
-plain_flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
-  "${common_flags[@]}")
-# Unoptimised: the sanitizers find the same faults, and their instrumentation of optimised code
-# took most of the test command's time to compile.
-sanitizer_flags=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTOLVANE_SANITIZE=ON
-  "${common_flags[@]}")
-
+# The two builds are the presets "test" and "sanitize" of CMakePresets.json. Both are unity
+# builds, which compile each library's sources in batches: every source paid again for the
+# precompiled header and the headers outside it, which made up most of a library's compile
+# time. They carry line tables only (-g1), enough for the sanitizers' reports. The sanitizer
+# build is unoptimised: the sanitizers find the same faults, and their instrumentation of
+# optimised code took most of the test command's time to compile. A preset cannot count the
+# cores, so the number of jobs is given here.
 run_tests() {
-  (cd "$1" && ctest --output-on-failure --timeout 300 -j "$(nproc)")
+  (cd "$root" && ctest --preset "$1" -j "$(nproc)")
 }
 
 phase "plain build"
 # The journey needs programs that carry a maker's key made for this run and the address of the
 # site it serves. The key comes from kestrup-sign, built first on its own, so that the one build
 # of everything already carries both and nothing is compiled twice.
-cmake -S "$root" -B "$root/build-test" "${plain_flags[@]}"
-cmake --build "$root/build-test" -j "$(nproc)" --target kestrup-sign
+(cd "$root" && cmake --preset test && cmake --build --preset test -j "$(nproc)" --target kestrup-sign)
 journey_key=$("$root/build-test/bin/kestrup-sign" keygen "$work/journey.key")
-build "$root/build-test" "${plain_flags[@]}" -DKESTRUP_PUBLIC_KEY="$journey_key" \
-  -DTOLVANE_SITE_URL="http://127.0.0.1:$journey_port"
+build test -DKESTRUP_PUBLIC_KEY="$journey_key" -DTOLVANE_SITE_URL="http://127.0.0.1:$journey_port"
 
 # The sanitizer build compiles, at a lower priority, while the plain build's tests and the
 # journey run: they mostly wait on windows and servers, and they must pass on a busy machine.
 setsid nice -n 10 bash -c 'source "$1/scripts/common.sh"; root=$1; shift; build "$@"' _ \
-  "$root" "$root/build-sanitize" "${sanitizer_flags[@]}" >"$work/sanitizer-build.log" 2>&1 &
+  "$root" sanitize >"$work/sanitizer-build.log" 2>&1 &
 sanitizer_build=$!
 
 phase "plain build's tests"
-run_tests "$root/build-test"
+run_tests test
 phase "the journey of a new user"
 bash "$root/tests/journey/journey.sh" "$root/build-test" "$work/journey.key"
 phase "the same journey on a screen scaled by two"
@@ -130,8 +124,8 @@ wait "$sanitizer_build" || status=$?
 sanitizer_build=
 cat "$work/sanitizer-build.log"
 ((status == 0)) || { echo "test.sh: the sanitizer build failed ($status)" >&2; exit "$status"; }
-export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
-run_tests "$root/build-sanitize"
+# The preset sets the sanitizers' options: leaks are faults, and each report has its stack.
+run_tests sanitize
 # The kept corpus only: a search for new inputs may find something on any run, which is work
 # for fuzz/run.sh on demand, not a reason for one CI run to differ from the next.
 phase "fuzzers, replaying the kept corpus"

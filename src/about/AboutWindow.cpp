@@ -7,6 +7,7 @@
 #include "shared/BodyFetch.h"
 #include "shared/BuildInfo.h"
 #include "shared/DrawnPicture.h"
+#include "shared/EscapeKey.h"
 #include "shared/MakerSite.h"
 #include "shared/ShownAccessible.h"
 #include "shared/Twips.h"
@@ -15,7 +16,6 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -55,6 +55,7 @@ AboutWindow::AboutWindow(QWidget *parent, Dependencies dependencies)
         tr("About Tolvane Download          V %1").arg(QLatin1String(BuildInfo::version)));
     setFont(QFont(QStringLiteral("Arial"), 9));
     addControls();
+    leaveOnEscape(*this);
     m_checkDelay = new QTimer(this);
     m_checkDelay->setObjectName(QStringLiteral("Timer1"));
 
@@ -123,15 +124,6 @@ void AboutWindow::addControls()
             tr("Updates come through the package manager"), { 360, 2580, 4215, 255 });
         m_updaterButton->setEnabled(false);
     }
-}
-
-void AboutWindow::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void AboutWindow::check()

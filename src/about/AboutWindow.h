@@ -44,10 +44,6 @@ public:
     static AboutWindow *open(
         QWidget *parent = nullptr, Dependencies dependencies = Dependencies::real());
 
-protected:
-    // Escape closes the window, as its close button does.
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
     enum class CheckResult { Latest, NewVersion, Failed };
 

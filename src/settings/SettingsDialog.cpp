@@ -8,6 +8,7 @@
 #include "settings/SingleLineValidator.h"
 #include "settings/WindowPlace.h"
 #include "shared/BlueLinkLabel.h"
+#include "shared/EscapeKey.h"
 #include "shared/MakerSite.h"
 #include "shared/ShownAccessible.h"
 #include "shared/Twips.h"
@@ -15,7 +16,6 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -71,6 +71,8 @@ SettingsDialog::SettingsDialog(SettingsRecord &record, SettingsStore &store,
     createPictureNaming();
     createCommands();
     nameControls();
+    // as "Cancel" does
+    leaveOnEscape(*this, [this] { cancel(); });
     // the folder and number boxes are single-line boxes: a line break never gets in
     for (QLineEdit *box : findChildren<QLineEdit *>())
         box->setValidator(new SingleLineValidator(box));
@@ -256,15 +258,6 @@ void SettingsDialog::closeEvent(QCloseEvent *event)
     // nothing is saved or reloaded: the record keeps the edits
     QWidget::closeEvent(event);
     emit closed();
-}
-
-void SettingsDialog::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        cancel();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void SettingsDialog::applyCaptureLayout()

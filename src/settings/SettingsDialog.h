@@ -49,8 +49,6 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    // Escape leaves the dialog as "Cancel" does.
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void createCaptureKind();

@@ -5,40 +5,18 @@
 #include "shared/ServerText.h"
 #include "shared/WebRequest.h"
 #include "updater/ByteSize.h"
+#include "updater/ResponseDecision.h"
 #include "updater/WorkFile.h"
 
 #include <QFileInfo>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QRegularExpression>
 
 namespace {
 
 // An address is far shorter; a larger record is not one this control wrote.
 constexpr qint64 recordLimit = 64 * 1024;
-
-struct ContentRange
-{
-    qint64 first = -1; // -1 for "bytes */N"
-    qint64 size = -1; // -1 for an unknown size, "/*"
-};
-
-std::optional<ContentRange> contentRange(const QNetworkReply &reply)
-{
-    static const QRegularExpression pattern(
-        QStringLiteral("^bytes\\s+(?:(\\d+)-\\d+|\\*)/(\\d+|\\*)$"));
-    const QRegularExpressionMatch match
-        = pattern.match(QString::fromLatin1(reply.rawHeader("Content-Range")).trimmed());
-    if (!match.hasMatch())
-        return std::nullopt;
-    ContentRange range;
-    if (match.hasCaptured(1))
-        range.first = match.captured(1).toLongLong();
-    if (match.captured(2) != u'*')
-        range.size = match.captured(2).toLongLong();
-    return range;
-}
 
 } // namespace
 
@@ -190,41 +168,34 @@ void ResumableDownload::onResponseStart()
     const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
     m_contentLength = length.isValid() ? length.toLongLong() : -1;
-    bool restart = false;
-    switch (status) {
-    case 200:
-        // The server ignored the range: its body is the whole file, from byte 0.
-        restart = m_resumeOffset != 0;
-        m_resumeOffset = 0;
+    using Action = ResponseDecision::Action;
+    const ResponseDecision decision = ResponseDecision::decide({ .status = status,
+        .range = ResponseDecision::ContentRange::parse(m_reply->rawHeader("Content-Range")),
+        .contentLength = m_contentLength,
+        .resumeOffset = m_resumeOffset,
+        .expectedSize = m_expectedSize });
+    switch (decision.action) {
+    case Action::Append:
+    case Action::StartOverFromZero:
         break;
-    case 206: {
-        const auto range = contentRange(*m_reply);
-        if (!range || range->first != m_resumeOffset) {
-            restartOrEnd();
-            return;
-        }
-        if (range->size >= 0 && m_expectedSize >= 0 && range->size != m_expectedSize) {
-            refuseSize(range->size);
-            return;
-        }
-        break;
-    }
-    case 416: {
-        // Nothing from the resume point on: done when the data file already holds the whole.
-        const auto range = contentRange(*m_reply);
-        if (m_resumeOffset > 0 && range && range->first < 0 && range->size == m_resumeOffset) {
-            release();
-            if (!openWorkFiles(false)) {
-                end(State::SavePathError, tr("%1 cannot be read.").arg(m_dataPath));
-                return;
-            }
-            finish();
-        } else {
-            restartOrEnd();
-        }
+    case Action::RequestAnew:
+        requestAnew();
         return;
-    }
-    default:
+    case Action::EndNotFromStart:
+        end(State::ConnectFailed, tr("The server did not answer with the file from its start."));
+        return;
+    case Action::RefuseSize:
+        refuseSize(decision.announcedSize);
+        return;
+    case Action::AlreadyComplete:
+        release();
+        if (!openWorkFiles(false)) {
+            end(State::SavePathError, tr("%1 cannot be read.").arg(m_dataPath));
+            return;
+        }
+        finish();
+        return;
+    case Action::Fail:
         end(State::ConnectFailed,
             tr("The server answered %1 %2.")
                 .arg(status)
@@ -232,17 +203,10 @@ void ResumableDownload::onResponseStart()
                     m_reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray())));
         return;
     }
-    // Refused before a byte is written: a body of another size is not the signed file.
-    if (m_expectedSize >= 0 && m_contentLength >= 0
-        && m_resumeOffset + m_contentLength != m_expectedSize) {
-        refuseSize(m_resumeOffset + m_contentLength);
-        return;
-    }
-    m_totalSize = m_expectedSize >= 0
-        ? m_expectedSize
-        : m_resumeOffset + (m_contentLength >= 0 ? m_contentLength : 1);
+    m_resumeOffset = decision.offset;
+    m_totalSize = decision.totalSize;
 
-    if (!openWorkFiles(restart)) {
+    if (!openWorkFiles(decision.action == Action::StartOverFromZero)) {
         end(State::SavePathError,
             tr("%1 cannot be written: %2.").arg(m_dataPath, qt_error_string(errno)));
         return;
@@ -392,14 +356,9 @@ void ResumableDownload::refuseSize(qint64 announced)
             .arg(m_expectedSize));
 }
 
-void ResumableDownload::restartOrEnd()
+void ResumableDownload::requestAnew()
 {
-    if (m_resumeOffset == 0) {
-        end(State::ConnectFailed, tr("The server did not answer with the file from its start."));
-        return;
-    }
-    // The file on the server is not the one whose start is on disk (the maker replaced it, or
-    // the data file holds more than it): those bytes are no use, so begin again from 0.
+    // The bytes on disk are of another file: begin again from 0.
     release();
     QFile::remove(m_recordPath);
     QFile::remove(m_dataPath);

@@ -101,9 +101,9 @@ signals:
 private:
     void chooseWorkFiles();
     void sendRequest();
-    // A resume that the server answered for another file starts anew from 0; any other
-    // unusable answer ends the transfer.
-    void restartOrEnd();
+    // Drops the work files of a resume that the server answered for another file and asks
+    // again from 0.
+    void requestAnew();
     void refuseSize(qint64 announced);
     void onResponseStart();
     void onResponseData();

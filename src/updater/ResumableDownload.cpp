@@ -59,15 +59,15 @@ QString ResumableDownload::withHttpPrefix(const QString &address)
 
 void ResumableDownload::start()
 {
-    if (m_running)
+    if (isRunning())
         return;
-    m_running = true;
+    m_phase = Phase::Requesting;
     m_receivedBytes = 0;
     m_finalPath.clear();
     m_failure.clear();
     m_digest.clear();
     emit stateChanged(State::SendingRequest);
-    if (!m_running)
+    if (!isRunning())
         return;
 
     m_dataPath = m_fileName + QStringLiteral(".dl");
@@ -93,7 +93,7 @@ void ResumableDownload::start()
 
 void ResumableDownload::sendRequest()
 {
-    m_started = false;
+    m_phase = Phase::Requesting;
     const QUrl address(withHttpPrefix(m_url).trimmed(), QUrl::StrictMode);
     if (!address.isValid() || address.host().isEmpty()) {
         end(State::SendFailed, tr("%1 is not a web address.").arg(ServerText::quoted(m_url)));
@@ -114,13 +114,13 @@ void ResumableDownload::sendRequest()
 
 void ResumableDownload::pause()
 {
-    if (m_running)
+    if (isRunning())
         end(State::Paused);
 }
 
 void ResumableDownload::stop()
 {
-    if (m_running)
+    if (isRunning())
         end(State::Stopped);
 }
 
@@ -149,20 +149,21 @@ bool ResumableDownload::isFollowedRedirect() const
 
 bool ResumableDownload::responseStarted()
 {
-    if (!m_started)
+    if (m_phase == Phase::Requesting)
         onResponseStart();
-    return m_started && m_reply;
+    // the reply is let go before Finishing
+    return m_phase == Phase::Receiving && m_reply;
 }
 
 void ResumableDownload::onResponseStart()
 {
-    if (m_started || !m_reply
+    if (m_phase != Phase::Requesting || !m_reply
         || !m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()
         || isFollowedRedirect())
         return;
-    m_started = true;
+    m_phase = Phase::Receiving;
     emit stateChanged(State::ReadingFileInfo);
-    if (!m_running)
+    if (!isRunning())
         return;
 
     const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -246,7 +247,7 @@ bool ResumableDownload::openWorkFiles(bool restart)
 
 void ResumableDownload::onResponseData()
 {
-    if (!m_running || !responseStarted() || !m_dataFile.isOpen())
+    if (!isRunning() || !responseStarted() || !m_dataFile.isOpen())
         return;
     QByteArray chunk = m_reply->readAll();
     // Reading stops at the expected size, however much more the server sends.
@@ -270,7 +271,7 @@ void ResumableDownload::onResponseData()
     const qint64 done = m_resumeOffset + m_receivedBytes;
     const bool last = done == m_expectedSize;
     reportProgress(last);
-    if (m_running && m_reply && last) {
+    if (isRunning() && m_reply && last) {
         release();
         finish();
     }
@@ -293,16 +294,16 @@ void ResumableDownload::reportProgress(bool last)
 
 void ResumableDownload::onResponseFinished()
 {
-    if (!m_running)
+    if (!isRunning())
         return;
     if (!responseStarted()) {
         // A reply that ended without an HTTP status is a failed transfer.
-        if (m_running)
+        if (isRunning())
             end(State::Aborted, lostConnection());
         return;
     }
     onResponseData();
-    if (!m_running || !m_reply)
+    if (!isRunning() || !m_reply)
         return;
     // A connection closed before the announced or expected length is a lost connection, not
     // the end.
@@ -320,11 +321,11 @@ void ResumableDownload::onResponseFinished()
 
 void ResumableDownload::onReplyError()
 {
-    if (!m_running)
+    if (!isRunning())
         return;
-    if (!m_started)
+    if (m_phase == Phase::Requesting)
         onResponseStart();
-    if (m_running && m_reply)
+    if (isRunning() && m_reply)
         end(State::Aborted, lostConnection());
 }
 
@@ -342,7 +343,7 @@ QString ResumableDownload::lostConnection() const
 
 void ResumableDownload::tooSlow()
 {
-    if (m_running)
+    if (isRunning())
         end(State::Aborted,
             tr("The server sent %1, too slow to go on; Update resumes the download.")
                 .arg(m_lowSpeed.reason()));
@@ -368,6 +369,7 @@ void ResumableDownload::requestAnew()
 
 void ResumableDownload::finish()
 {
+    m_phase = Phase::Finishing;
     m_lowSpeed.stop();
     m_dataFile.close();
     if (m_expectedDigest.isEmpty()) {
@@ -380,7 +382,7 @@ void ResumableDownload::finish()
 
 void ResumableDownload::onDigested(const QByteArray &sha256)
 {
-    if (!m_running)
+    if (!isRunning())
         return;
     QFile::remove(m_recordPath);
     if (!m_expectedDigest.isEmpty() && sha256 != m_expectedDigest) {
@@ -394,7 +396,7 @@ void ResumableDownload::onDigested(const QByteArray &sha256)
     }
     m_digest = sha256;
     m_finalPath = FreeNameFile::place(m_dataPath, m_fileName).value_or(m_dataPath);
-    m_running = false;
+    m_phase = Phase::Idle;
     emit stateChanged(State::Finished);
 }
 
@@ -410,7 +412,7 @@ void ResumableDownload::end(State state, const QString &failure)
         QFile::remove(m_recordPath);
         QFile::remove(m_dataPath);
     }
-    m_running = false;
+    m_phase = Phase::Idle;
     emit stateChanged(state);
 }
 

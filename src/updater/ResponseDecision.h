@@ -52,7 +52,8 @@ struct ResponseDecision
 
     Action action = Action::Fail;
     // Append and StartOverFromZero: where in the data file the body's first byte goes, and the
-    // size that the progress counts against (1 when nothing tells it, so nothing divides by 0).
+    // size that the progress counts against (offset + 1 when nothing tells it, so that nothing
+    // divides by 0).
     qint64 offset = 0;
     qint64 totalSize = 0;
     // RefuseSize: the whole size that the reply announces.

@@ -5,40 +5,18 @@
 #include "shared/ServerText.h"
 #include "shared/WebRequest.h"
 #include "updater/ByteSize.h"
+#include "updater/ResponseDecision.h"
 #include "updater/WorkFile.h"
 
 #include <QFileInfo>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QRegularExpression>
 
 namespace {
 
 // An address is far shorter; a larger record is not one this control wrote.
 constexpr qint64 recordLimit = 64 * 1024;
-
-struct ContentRange
-{
-    qint64 first = -1; // -1 for "bytes */N"
-    qint64 size = -1; // -1 for an unknown size, "/*"
-};
-
-std::optional<ContentRange> contentRange(const QNetworkReply &reply)
-{
-    static const QRegularExpression pattern(
-        QStringLiteral("^bytes\\s+(?:(\\d+)-\\d+|\\*)/(\\d+|\\*)$"));
-    const QRegularExpressionMatch match
-        = pattern.match(QString::fromLatin1(reply.rawHeader("Content-Range")).trimmed());
-    if (!match.hasMatch())
-        return std::nullopt;
-    ContentRange range;
-    if (match.hasCaptured(1))
-        range.first = match.captured(1).toLongLong();
-    if (match.captured(2) != u'*')
-        range.size = match.captured(2).toLongLong();
-    return range;
-}
 
 } // namespace
 
@@ -81,15 +59,15 @@ QString ResumableDownload::withHttpPrefix(const QString &address)
 
 void ResumableDownload::start()
 {
-    if (m_running)
+    if (isRunning())
         return;
-    m_running = true;
+    m_phase = Phase::Requesting;
     m_receivedBytes = 0;
     m_finalPath.clear();
     m_failure.clear();
     m_digest.clear();
     emit stateChanged(State::SendingRequest);
-    if (!m_running)
+    if (!isRunning())
         return;
 
     m_dataPath = m_fileName + QStringLiteral(".dl");
@@ -115,7 +93,7 @@ void ResumableDownload::start()
 
 void ResumableDownload::sendRequest()
 {
-    m_started = false;
+    m_phase = Phase::Requesting;
     const QUrl address(withHttpPrefix(m_url).trimmed(), QUrl::StrictMode);
     if (!address.isValid() || address.host().isEmpty()) {
         end(State::SendFailed, tr("%1 is not a web address.").arg(ServerText::quoted(m_url)));
@@ -136,13 +114,13 @@ void ResumableDownload::sendRequest()
 
 void ResumableDownload::pause()
 {
-    if (m_running)
+    if (isRunning())
         end(State::Paused);
 }
 
 void ResumableDownload::stop()
 {
-    if (m_running)
+    if (isRunning())
         end(State::Stopped);
 }
 
@@ -171,60 +149,54 @@ bool ResumableDownload::isFollowedRedirect() const
 
 bool ResumableDownload::responseStarted()
 {
-    if (!m_started)
+    if (m_phase == Phase::Requesting)
         onResponseStart();
-    return m_started && m_reply;
+    // the reply is let go before Finishing
+    return m_phase == Phase::Receiving && m_reply;
 }
 
 void ResumableDownload::onResponseStart()
 {
-    if (m_started || !m_reply
+    if (m_phase != Phase::Requesting || !m_reply
         || !m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()
         || isFollowedRedirect())
         return;
-    m_started = true;
+    m_phase = Phase::Receiving;
     emit stateChanged(State::ReadingFileInfo);
-    if (!m_running)
+    if (!isRunning())
         return;
 
     const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
     m_contentLength = length.isValid() ? length.toLongLong() : -1;
-    bool restart = false;
-    switch (status) {
-    case 200:
-        // The server ignored the range: its body is the whole file, from byte 0.
-        restart = m_resumeOffset != 0;
-        m_resumeOffset = 0;
+    using Action = ResponseDecision::Action;
+    const ResponseDecision decision = ResponseDecision::decide({ .status = status,
+        .range = ResponseDecision::ContentRange::parse(m_reply->rawHeader("Content-Range")),
+        .contentLength = m_contentLength,
+        .resumeOffset = m_resumeOffset,
+        .expectedSize = m_expectedSize });
+    switch (decision.action) {
+    case Action::Append:
+    case Action::StartOverFromZero:
         break;
-    case 206: {
-        const auto range = contentRange(*m_reply);
-        if (!range || range->first != m_resumeOffset) {
-            restartOrEnd();
-            return;
-        }
-        if (range->size >= 0 && m_expectedSize >= 0 && range->size != m_expectedSize) {
-            refuseSize(range->size);
-            return;
-        }
-        break;
-    }
-    case 416: {
-        // Nothing from the resume point on: done when the data file already holds the whole.
-        const auto range = contentRange(*m_reply);
-        if (m_resumeOffset > 0 && range && range->first < 0 && range->size == m_resumeOffset) {
-            release();
-            if (!openWorkFiles(false)) {
-                end(State::SavePathError, tr("%1 cannot be read.").arg(m_dataPath));
-                return;
-            }
-            finish();
-        } else {
-            restartOrEnd();
-        }
+    case Action::RequestAnew:
+        requestAnew();
         return;
-    }
-    default:
+    case Action::EndNotFromStart:
+        end(State::ConnectFailed, tr("The server did not answer with the file from its start."));
+        return;
+    case Action::RefuseSize:
+        refuseSize(decision.announcedSize);
+        return;
+    case Action::AlreadyComplete:
+        release();
+        if (!openWorkFiles(false)) {
+            end(State::SavePathError, tr("%1 cannot be read.").arg(m_dataPath));
+            return;
+        }
+        finish();
+        return;
+    case Action::Fail:
         end(State::ConnectFailed,
             tr("The server answered %1 %2.")
                 .arg(status)
@@ -232,17 +204,10 @@ void ResumableDownload::onResponseStart()
                     m_reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray())));
         return;
     }
-    // Refused before a byte is written: a body of another size is not the signed file.
-    if (m_expectedSize >= 0 && m_contentLength >= 0
-        && m_resumeOffset + m_contentLength != m_expectedSize) {
-        refuseSize(m_resumeOffset + m_contentLength);
-        return;
-    }
-    m_totalSize = m_expectedSize >= 0
-        ? m_expectedSize
-        : m_resumeOffset + (m_contentLength >= 0 ? m_contentLength : 1);
+    m_resumeOffset = decision.offset;
+    m_totalSize = decision.totalSize;
 
-    if (!openWorkFiles(restart)) {
+    if (!openWorkFiles(decision.action == Action::StartOverFromZero)) {
         end(State::SavePathError,
             tr("%1 cannot be written: %2.").arg(m_dataPath, qt_error_string(errno)));
         return;
@@ -282,7 +247,7 @@ bool ResumableDownload::openWorkFiles(bool restart)
 
 void ResumableDownload::onResponseData()
 {
-    if (!m_running || !responseStarted() || !m_dataFile.isOpen())
+    if (!isRunning() || !responseStarted() || !m_dataFile.isOpen())
         return;
     QByteArray chunk = m_reply->readAll();
     // Reading stops at the expected size, however much more the server sends.
@@ -306,7 +271,7 @@ void ResumableDownload::onResponseData()
     const qint64 done = m_resumeOffset + m_receivedBytes;
     const bool last = done == m_expectedSize;
     reportProgress(last);
-    if (m_running && m_reply && last) {
+    if (isRunning() && m_reply && last) {
         release();
         finish();
     }
@@ -329,16 +294,16 @@ void ResumableDownload::reportProgress(bool last)
 
 void ResumableDownload::onResponseFinished()
 {
-    if (!m_running)
+    if (!isRunning())
         return;
     if (!responseStarted()) {
         // A reply that ended without an HTTP status is a failed transfer.
-        if (m_running)
+        if (isRunning())
             end(State::Aborted, lostConnection());
         return;
     }
     onResponseData();
-    if (!m_running || !m_reply)
+    if (!isRunning() || !m_reply)
         return;
     // A connection closed before the announced or expected length is a lost connection, not
     // the end.
@@ -356,11 +321,11 @@ void ResumableDownload::onResponseFinished()
 
 void ResumableDownload::onReplyError()
 {
-    if (!m_running)
+    if (!isRunning())
         return;
-    if (!m_started)
+    if (m_phase == Phase::Requesting)
         onResponseStart();
-    if (m_running && m_reply)
+    if (isRunning() && m_reply)
         end(State::Aborted, lostConnection());
 }
 
@@ -378,7 +343,7 @@ QString ResumableDownload::lostConnection() const
 
 void ResumableDownload::tooSlow()
 {
-    if (m_running)
+    if (isRunning())
         end(State::Aborted,
             tr("The server sent %1, too slow to go on; Update resumes the download.")
                 .arg(m_lowSpeed.reason()));
@@ -392,14 +357,9 @@ void ResumableDownload::refuseSize(qint64 announced)
             .arg(m_expectedSize));
 }
 
-void ResumableDownload::restartOrEnd()
+void ResumableDownload::requestAnew()
 {
-    if (m_resumeOffset == 0) {
-        end(State::ConnectFailed, tr("The server did not answer with the file from its start."));
-        return;
-    }
-    // The file on the server is not the one whose start is on disk (the maker replaced it, or
-    // the data file holds more than it): those bytes are no use, so begin again from 0.
+    // The bytes on disk are of another file: begin again from 0.
     release();
     QFile::remove(m_recordPath);
     QFile::remove(m_dataPath);
@@ -409,6 +369,7 @@ void ResumableDownload::restartOrEnd()
 
 void ResumableDownload::finish()
 {
+    m_phase = Phase::Finishing;
     m_lowSpeed.stop();
     m_dataFile.close();
     if (m_expectedDigest.isEmpty()) {
@@ -421,7 +382,7 @@ void ResumableDownload::finish()
 
 void ResumableDownload::onDigested(const QByteArray &sha256)
 {
-    if (!m_running)
+    if (!isRunning())
         return;
     QFile::remove(m_recordPath);
     if (!m_expectedDigest.isEmpty() && sha256 != m_expectedDigest) {
@@ -435,7 +396,7 @@ void ResumableDownload::onDigested(const QByteArray &sha256)
     }
     m_digest = sha256;
     m_finalPath = FreeNameFile::place(m_dataPath, m_fileName).value_or(m_dataPath);
-    m_running = false;
+    m_phase = Phase::Idle;
     emit stateChanged(State::Finished);
 }
 
@@ -451,7 +412,7 @@ void ResumableDownload::end(State state, const QString &failure)
         QFile::remove(m_recordPath);
         QFile::remove(m_dataPath);
     }
-    m_running = false;
+    m_phase = Phase::Idle;
     emit stateChanged(state);
 }
 

@@ -66,7 +66,7 @@ public:
     void pause();
     void stop();
 
-    bool isRunning() const { return m_running; }
+    bool isRunning() const { return m_phase != Phase::Idle; }
     // The work files of the current or last transfer.
     QString dataPath() const { return m_dataPath; }
     QString recordPath() const { return m_recordPath; }
@@ -99,11 +99,25 @@ signals:
     void stateChanged(ResumableDownload::State state);
 
 private:
+    // Where the transfer stands. Any emit may end it (a slot may pause or stop), so each step
+    // after one checks that it still runs.
+    enum class Phase {
+        // not running: never started, or ended
+        Idle,
+        // a request is out and no usable status has come
+        Requesting,
+        // the reply's status is in: its body goes into the data file
+        Receiving,
+        // every byte is on disk and the reply let go; the digest is computed before the file is
+        // put in place
+        Finishing,
+    };
+
     void chooseWorkFiles();
     void sendRequest();
-    // A resume that the server answered for another file starts anew from 0; any other
-    // unusable answer ends the transfer.
-    void restartOrEnd();
+    // Drops the work files of a resume that the server answered for another file and asks
+    // again from 0.
+    void requestAnew();
     void refuseSize(qint64 announced);
     void onResponseStart();
     void onResponseData();
@@ -128,7 +142,7 @@ private:
 
     QNetworkAccessManager *m_network;
     QPointer<QNetworkReply> m_reply;
-    bool m_started = false;
+    Phase m_phase = Phase::Idle;
     QString m_dataPath;
     QString m_recordPath;
     QString m_finalPath;
@@ -147,7 +161,6 @@ private:
     QElapsedTimer m_progressClock;
     qint64 m_reportedBytes = -1;
     LowSpeedWatch m_lowSpeed;
-    bool m_running = false;
 
     std::chrono::milliseconds m_silenceTimeout;
     qint64 m_readBufferSize;

@@ -10,11 +10,11 @@
 #include "updater/ProgressBar.h"
 #include "updater/UpdateConfig.h"
 #include "updater/UpdateOffer.h"
+#include "updater/UpdaterPictures.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -32,50 +32,6 @@ QUrl signatureUrl(const QUrl &configUrl)
     QUrl url = configUrl;
     url.setPath(configUrl.path() + QStringLiteral(".sig"));
     return url;
-}
-
-QPixmap backgroundPicture(QSize size)
-{
-    QPixmap picture(size);
-    picture.fill(QColor(0xFF, 0xFF, 0xC0));
-    QPainter painter(&picture);
-    QLinearGradient shade(0, 0, 0, size.height());
-    shade.setColorAt(0, QColor(255, 255, 224));
-    shade.setColorAt(1, QColor(250, 240, 170));
-    painter.fillRect(picture.rect(), shade);
-    painter.setPen(QColor(200, 180, 90));
-    painter.drawRect(picture.rect().adjusted(0, 0, -1, -1));
-    return picture;
-}
-
-QPixmap exitPicture()
-{
-    QPixmap picture(42, 42);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(200, 70, 60));
-    painter.drawEllipse(QRectF(2, 2, 38, 38));
-    painter.setPen(QPen(Qt::white, 5, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(QPointF(14, 14), QPointF(28, 28));
-    painter.drawLine(QPointF(28, 14), QPointF(14, 28));
-    return picture;
-}
-
-QIcon updaterIcon()
-{
-    QPixmap picture(32, 32);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(108, 175, 96));
-    painter.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
-    painter.setBrush(Qt::white);
-    painter.drawPolygon(QPolygonF(
-        { { 12, 5 }, { 20, 5 }, { 20, 15 }, { 26, 15 }, { 16, 27 }, { 6, 15 }, { 12, 15 } }));
-    return QIcon(picture);
 }
 
 // The site's texts are never markup: rich text would let the network lay out anything, down to
@@ -165,7 +121,7 @@ UpdaterWindow::UpdaterWindow(Dependencies dependencies, QWidget *parent)
     , m_configTimer(new QTimer(this))
 {
     setWindowTitle(tr("pellory kestrup"));
-    setWindowIcon(updaterIcon());
+    setWindowIcon(UpdaterPictures::updaterIcon());
     setFont(QFont(QStringLiteral("Arial"), 9));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -173,13 +129,13 @@ UpdaterWindow::UpdaterWindow(Dependencies dependencies, QWidget *parent)
     setPalette(palette);
 
     m_download->setObjectName(QStringLiteral("WinHttpDown1"));
-    m_background->setPixmap(backgroundPicture(m_background->size()));
+    m_background->setPixmap(UpdaterPictures::backgroundPicture(m_background->size()));
     m_mainText->setWordWrap(true);
     m_mainText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_progress->setObjectName(QStringLiteral("ProgressBar1"));
     // ProgressBar takes no caption, so it is placed apart.
     Twips::place(m_progress, { 120, 840, 975, 180 });
-    m_exit->setPixmap(exitPicture());
+    m_exit->setPixmap(UpdaterPictures::exitPicture());
     m_exit->setScaledContents(true);
     m_exit->setToolTip(tr("Exit"));
     m_exit->setAccessibleName(tr("Exit"));

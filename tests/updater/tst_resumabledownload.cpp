@@ -136,6 +136,8 @@ private slots:
     void pathErrors_data();
     void pathErrors();
     void idleAndRunningCallsAreIgnored();
+    void endedFromAStateSlot_data();
+    void endedFromAStateSlot();
     void destroyedMidTransferKeepsWorkFiles();
     void offsetsBeyondFourGigabytes();
     void withHttpPrefix_data();
@@ -836,6 +838,58 @@ void tst_ResumableDownload::idleAndRunningCallsAreIgnored()
     QCOMPARE(download.codes(), (QList<int>{ 1, 6 }));
     QTest::qWait(600); // longer than the silence time-out: nothing of that request follows
     QCOMPARE(download.codes(), (QList<int>{ 1, 6 }));
+}
+
+void tst_ResumableDownload::endedFromAStateSlot_data()
+{
+    QTest::addColumn<int>("at");
+    QTest::addColumn<bool>("stop");
+    QTest::addColumn<QList<int>>("codes");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<int>("requests");
+
+    const QStringList kept{ "setup.bin.dl", "setup.bin.dl.cfg" };
+    QTest::newRow("pause on 1") << 1 << false << QList<int>{ 1, 6 } << QStringList() << 0;
+    QTest::newRow("stop on 1") << 1 << true << QList<int>{ 1, 5 } << QStringList() << 0;
+    QTest::newRow("pause on 2") << 2 << false << QList<int>{ 1, 2, 6 } << QStringList() << 1;
+    QTest::newRow("stop on 2") << 2 << true << QList<int>{ 1, 2, 5 } << QStringList() << 1;
+    QTest::newRow("pause on 3") << 3 << false << QList<int>{ 1, 2, 3, 6 } << kept << 1;
+    QTest::newRow("stop on 3") << 3 << true << QList<int>{ 1, 2, 3, 5 } << QStringList() << 1;
+    // over by then: nothing to stop
+    QTest::newRow("stop on 9") << 9 << true << QList<int>{ 1, 2, 3, 9 }
+                               << QStringList{ "setup.bin" } << 1;
+}
+
+// A slot on stateChanged may pause or stop the transfer: the control ends there, at once, and
+// nothing of the abandoned request or reply follows.
+void tst_ResumableDownload::endedFromAStateSlot()
+{
+    QFETCH(int, at);
+    QFETCH(bool, stop);
+    QFETCH(QList<int>, codes);
+    QFETCH(QStringList, files);
+    QFETCH(int, requests);
+
+    MiniHttpServer server;
+    server.serve(QStringLiteral("/setup.bin"), { .body = body, .trickleBytes = 1000 });
+    Download download;
+    download.control.setUrl(server.url(QStringLiteral("/setup.bin")).toString());
+    ResumableDownload &control = download.control;
+    connect(&control, &ResumableDownload::stateChanged, &control,
+        [&control, at, stop](ResumableDownload::State state) {
+            if (ResumableDownload::code(state) == at)
+                stop ? control.stop() : control.pause();
+        });
+
+    control.start();
+    QVERIFY(download.ended());
+    QCOMPARE(download.codes(), codes);
+    QVERIFY(!control.isRunning());
+    // longer than the silence time-out and the rest of the trickle: nothing of it follows
+    QTest::qWait(600);
+    QCOMPARE(download.codes(), codes);
+    QCOMPARE(download.files(), files);
+    QCOMPARE(server.requestCount(QStringLiteral("/setup.bin")), requests);
 }
 
 void tst_ResumableDownload::destroyedMidTransferKeepsWorkFiles()

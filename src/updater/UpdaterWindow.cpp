@@ -2,6 +2,7 @@
 
 #include "shared/BodyFetch.h"
 #include "shared/BuildInfo.h"
+#include "shared/EscapeKey.h"
 #include "shared/MakerSite.h"
 #include "shared/ProgramFolder.h"
 #include "shared/ShownAccessible.h"
@@ -12,7 +13,6 @@
 #include "updater/UpdateOffer.h"
 #include "updater/UpdaterPictures.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProcess>
@@ -145,6 +145,7 @@ UpdaterWindow::UpdaterWindow(Dependencies dependencies, QWidget *parent)
     m_background->installEventFilter(this);
     m_mainText->installEventFilter(this);
     m_exit->installEventFilter(this);
+    leaveOnEscape(*this);
 
     connect(m_configFetch, &BodyFetch::fetched, this, &UpdaterWindow::applyConfiguration);
     connect(m_configFetch, &BodyFetch::failed, this, &UpdaterWindow::configurationFailed);
@@ -191,15 +192,6 @@ bool UpdaterWindow::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonPress && !isMaximized() && windowHandle())
         windowHandle()->startSystemMove();
     return false;
-}
-
-void UpdaterWindow::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void UpdaterWindow::fetchConfiguration()

@@ -68,8 +68,6 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // Escape closes the window, as the exit picture does.
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void placeWindow();

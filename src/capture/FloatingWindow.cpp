@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QScreen>
 
 namespace {
@@ -152,19 +151,28 @@ PictureView *FloatingWindow::pictureView()
 void FloatingWindow::exitSequence()
 {
     // a second close request while the question is open adds no second question
-    if (m_asking)
+    if (m_question && m_question->isVisible())
         return;
-    QMessageBox question(QMessageBox::Question, tr("Tolvane Download"), tr("Really quit?"),
+    m_question = new QMessageBox(QMessageBox::Question, tr("Tolvane Download"), tr("Really quit?"),
         QMessageBox::Yes | QMessageBox::No, this);
-    question.setDefaultButton(QMessageBox::Yes);
-    {
-        const QScopedValueRollback asking(m_asking, true);
-        if (question.exec() != QMessageBox::Yes)
-            return;
-    }
+    m_question->setDefaultButton(QMessageBox::Yes);
+    m_question->setAttribute(Qt::WA_DeleteOnClose);
+    QMessageBox *question = m_question;
+    connect(question, &QMessageBox::finished, this, [this, question] {
+        if (question->clickedButton() == question->button(QMessageBox::Yes))
+            quit();
+    });
+    question->open();
+}
+
+void FloatingWindow::quit()
+{
     if (!m_capture.saveWaitingGathering()) {
-        QMessageBox::warning(this, tr("Tolvane Download"),
-            tr("The gathered text could not be saved. Tolvane Download stays open."));
+        auto *warning = new QMessageBox(QMessageBox::Warning, tr("Tolvane Download"),
+            tr("The gathered text could not be saved. Tolvane Download stays open."),
+            QMessageBox::Ok, this);
+        warning->setAttribute(Qt::WA_DeleteOnClose);
+        warning->open();
         return;
     }
     m_store.save(this);

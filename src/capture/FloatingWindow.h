@@ -5,6 +5,7 @@
 #include "settings/SettingsRecord.h"
 #include "settings/SettingsStore.h"
 
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -14,6 +15,7 @@ class DropPicture;
 class PictureView;
 class QLabel;
 class QLineEdit;
+class QMessageBox;
 class QPushButton;
 
 // The floating window: a small square without frame or task-bar entry that stays above all
@@ -51,8 +53,9 @@ public:
     // below the window's corner as the pointer lay from the handle's corner.
     QPoint menuPosition(const QPoint &inHandle) const;
 
-    // "Really quit?"; Yes saves text still gathered, stores the settings and the window's place
-    // and ends the program. When the gathered text cannot be saved, it says so and stays.
+    // Asks "Really quit?" and returns; Yes saves text still gathered, stores the settings and the
+    // window's place and ends the program. When the gathered text cannot be saved, it says so
+    // and stays.
     void exitSequence();
 
     // A later start of the program asks this one to show itself: it comes to the front.
@@ -74,6 +77,8 @@ protected:
 
 private:
     void openMenu(const QPoint &inHandle);
+    // Yes to "Really quit?"
+    void quit();
     void keepOnTop();
     void showTextView();
     void showPictureView();
@@ -84,7 +89,7 @@ private:
     CapturePipeline m_capture;
     QTimer m_feedbackTimer;
     int m_opacity = 250;
-    bool m_asking = false;
+    QPointer<QMessageBox> m_question;
     DropPicture *m_dropPicture;
     PictureView *m_pictureView = nullptr;
     DragHandle *m_handle;

@@ -296,7 +296,10 @@ void SettingsDialog::cancel()
 
 void SettingsDialog::showHelp()
 {
-    QMessageBox::information(this, tr("help"), helpText());
+    auto *help
+        = new QMessageBox(QMessageBox::Information, tr("help"), helpText(), QMessageBox::Ok, this);
+    help->setAttribute(Qt::WA_DeleteOnClose);
+    help->open();
 }
 
 void SettingsDialog::openPage(const QUrl &page)

@@ -267,7 +267,7 @@ void tst_FloatingWindow::exitAnsweredNoStoresNothing()
     const auto window = newWindow();
     answerQuestion(QMessageBox::No);
     window->exitSequence();
-    QVERIFY(m_questionSeen);
+    QTRY_VERIFY(m_questionSeen);
     QVERIFY(!QFile::exists(m_iniPath));
 }
 
@@ -277,7 +277,7 @@ void tst_FloatingWindow::exitAnsweredYesStoresThePlace()
     window->move(-20, 40);
     answerQuestion(QMessageBox::Yes);
     window->exitSequence();
-    QVERIFY(m_questionSeen);
+    QTRY_VERIFY(m_questionSeen);
     QVERIFY(iniContent().startsWith("[Form]\r\nTop= 600\r\nLeft=-300\r\n[Settings]\r\n"));
 }
 
@@ -317,7 +317,7 @@ void tst_FloatingWindow::windowManagerCloseAsksAsExitDoes()
     QSpontaneKeyEvent::setSpontaneous(&close);
     QApplication::instance()->notify(window.get(), &close);
 
-    QVERIFY(m_questionSeen);
+    QTRY_VERIFY(m_questionSeen);
     QVERIFY(!close.isAccepted());
     QVERIFY(window->isVisible());
     QCOMPARE(QFile::exists(m_iniPath), answer == QMessageBox::Yes);
@@ -386,7 +386,7 @@ void tst_FloatingWindow::gatheredTextIsSavedBeforeTheProgramEnds()
     if (throughExit) {
         answerQuestion(QMessageBox::Yes);
         window->exitSequence();
-        QVERIFY(m_questionSeen);
+        QTRY_VERIFY(m_questionSeen);
         QVERIFY(QFile::exists(m_iniPath));
     } else {
         window->endSession();
@@ -420,9 +420,9 @@ void tst_FloatingWindow::exitSaysSoAndStaysWhenTheGatheringCannotBeSaved()
     });
     answering.start();
     window->exitSequence();
+    QTRY_COMPARE(shown.size(), 2);
     answering.stop();
 
-    QCOMPARE(shown.size(), 2);
     QCOMPARE(shown.constFirst(), QStringLiteral("Really quit?"));
     QVERIFY2(shown.constLast().contains(QStringLiteral("could not be saved")),
         qPrintable(shown.constLast()));
@@ -432,6 +432,7 @@ void tst_FloatingWindow::exitSaysSoAndStaysWhenTheGatheringCannotBeSaved()
     window->settings().setText(Setting::TextFolder, m_dir.path());
     answerQuestion(QMessageBox::Yes);
     window->exitSequence();
+    QTRY_VERIFY(m_questionSeen);
     QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("Not lost.txt"))));
     QVERIFY(QFile::exists(m_iniPath));
 }

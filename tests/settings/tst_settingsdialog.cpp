@@ -698,7 +698,7 @@ void tst_SettingsDialog::helpBox()
     });
     QTest::mouseClick(control<QLabel>("Label5"), Qt::LeftButton);
 
-    QCOMPARE(title, QStringLiteral("help"));
+    QTRY_COMPARE(title, QStringLiteral("help"));
     QCOMPARE(text,
         QStringLiteral("  Is automatically saved each time you drag text into a floating "
                        "window to save time\r\n Manually save means that the program will "

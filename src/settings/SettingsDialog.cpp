@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -37,10 +38,7 @@ constexpr QPoint placeTwips(6405, 3090);
 
 SettingsDialog::Dependencies SettingsDialog::Dependencies::real()
 {
-    return { [](const QString &prompt, const QString &startFolder) {
-                return BrowseForFolder(nullptr, prompt, startFolder);
-            },
-        &QDesktopServices::openUrl };
+    return { &BrowseForFolder, &QDesktopServices::openUrl };
 }
 
 SettingsDialog::SettingsDialog(SettingsRecord &record, SettingsStore &store,
@@ -274,10 +272,11 @@ void SettingsDialog::applyCaptureLayout()
 
 void SettingsDialog::browse(Setting folder)
 {
-    const QString chosen
-        = m_dependencies.pickFolder(tr("Please select a directory:"), m_record.text(folder));
-    if (!chosen.isEmpty())
-        m_record.setText(folder, chosen);
+    m_dependencies.pickFolder(tr("Please select a directory:"), m_record.text(folder),
+        [dialog = QPointer(this), folder](const QString &chosen) {
+            if (dialog && !chosen.isEmpty())
+                dialog->m_record.setText(folder, chosen);
+        });
 }
 
 void SettingsDialog::confirm()

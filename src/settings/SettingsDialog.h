@@ -26,12 +26,14 @@ public:
     // What the dialog reaches outside itself.
     struct Dependencies
     {
-        // The folder chosen under the prompt, starting at the folder already set, or an empty
-        // string when the user cancels.
-        std::function<QString(const QString &prompt, const QString &startFolder)> pickFolder;
+        // Offers a folder under the prompt, starting at the folder already set, and returns at
+        // once; chosen hears the folder, or an empty string when the user cancels.
+        std::function<void(const QString &prompt, const QString &startFolder,
+            std::function<void(const QString &folder)> chosen)>
+            pickFolder;
         std::function<bool(const QUrl &)> openUrl;
 
-        // BrowseForFolder without an owner, and the system's browser.
+        // BrowseForFolder, and the system's browser.
         static Dependencies real();
     };
 

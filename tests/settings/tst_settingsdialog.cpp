@@ -26,7 +26,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 // The offscreen platform's screen has 96 dots per inch: 15 twips to a pixel.
 class tst_SettingsDialog final : public QObject
@@ -156,10 +158,11 @@ void tst_SettingsDialog::init()
     m_prompts.clear();
     m_startFolders.clear();
     m_opened.clear();
-    SettingsDialog::Dependencies fakes{ [this](const QString &prompt, const QString &startFolder) {
+    SettingsDialog::Dependencies fakes{ [this](const QString &prompt, const QString &startFolder,
+                                            const std::function<void(const QString &)> &chosen) {
                                            m_prompts << prompt;
                                            m_startFolders << startFolder;
-                                           return m_pickerAnswer;
+                                           chosen(m_pickerAnswer);
                                        },
         [this](const QUrl &url) {
             m_opened << url;
@@ -833,13 +836,15 @@ void tst_SettingsDialog::realPickerHasNoOwner()
         if (modal)
             modal->close();
     });
-    const QString chosen = SettingsDialog::Dependencies::real().pickFolder(
-        QStringLiteral("Please select a directory:"), startFolder.path());
+    std::optional<QString> chosen;
+    SettingsDialog::Dependencies::real().pickFolder(QStringLiteral("Please select a directory:"),
+        startFolder.path(), [&chosen](const QString &folder) { chosen = folder; });
+    QTRY_VERIFY(chosen);
 
     QCOMPARE(title, QStringLiteral("Please select a directory:"));
     QVERIFY(!owned);
     QCOMPARE(openedAt, startFolder.path());
-    QCOMPARE(chosen, accept ? QDir::toNativeSeparators(startFolder.path()) : QString());
+    QCOMPARE(*chosen, accept ? QDir::toNativeSeparators(startFolder.path()) : QString());
 }
 
 QTEST_MAIN(tst_SettingsDialog)

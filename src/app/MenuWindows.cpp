@@ -16,14 +16,19 @@ MenuWindows::MenuWindows(FloatingWindow &floatingWindow) : m_floatingWindow(floa
         menu->about(), &QAction::triggered, this, [this] { AboutWindow::open(&m_floatingWindow); });
 }
 
-MenuWindows::~MenuWindows() = default;
+// an open dialog has no owner to take it
+MenuWindows::~MenuWindows()
+{
+    delete m_settingsDialog;
+}
 
 SettingsDialog &MenuWindows::settingsDialog()
 {
     if (!m_settingsDialog) {
-        m_settingsDialog = std::make_unique<SettingsDialog>(
+        m_settingsDialog = new SettingsDialog(
             m_floatingWindow.settings(), m_floatingWindow.store(), &m_floatingWindow);
-        connect(m_settingsDialog.get(), &SettingsDialog::closed, &m_floatingWindow,
+        m_settingsDialog->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_settingsDialog, &SettingsDialog::closed, &m_floatingWindow,
             &FloatingWindow::resumeKeepingOnTop);
     }
     return *m_settingsDialog;

@@ -1,14 +1,14 @@
 #pragma once
 
 #include <QObject>
-
-#include <memory>
+#include <QPointer>
 
 class FloatingWindow;
 class SettingsDialog;
 
-// The windows that the floating window's menu opens: the settings dialog, made at its first use
-// and kept for the program's life, and the about window.
+// The windows that the floating window's menu opens: the settings dialog and the about window.
+// Like every window of the program, each is made when it is opened and none is open, brought
+// forward when one is, and deleted when it is closed.
 class MenuWindows final : public QObject
 {
     Q_OBJECT
@@ -17,11 +17,12 @@ public:
     explicit MenuWindows(FloatingWindow &floatingWindow);
     ~MenuWindows() override;
 
+    // The open settings dialog, made when none is.
     SettingsDialog &settingsDialog();
 
 private:
     void showSettings();
 
     FloatingWindow &m_floatingWindow;
-    std::unique_ptr<SettingsDialog> m_settingsDialog;
+    QPointer<SettingsDialog> m_settingsDialog;
 };

@@ -282,15 +282,13 @@ void SettingsDialog::browse(Setting folder)
 void SettingsDialog::confirm()
 {
     m_store.save(m_floatingWindow);
-    hide();
-    emit closed();
+    close();
 }
 
 void SettingsDialog::cancel()
 {
     m_store.load(m_floatingWindow);
-    hide();
-    emit closed();
+    close();
 }
 
 void SettingsDialog::showHelp()

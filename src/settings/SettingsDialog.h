@@ -16,8 +16,8 @@ class SettingsRecord;
 class SettingsStore;
 
 // The settings dialog. Its controls are the live settings record, so an edit acts at once;
-// "OK" stores the record and the floating window's place, "Cancel" reloads both from set.ini.
-// It is made hidden at its first use and from then on only shown and hidden, never destroyed.
+// "OK" stores the record and the floating window's place, "Cancel" reloads both from set.ini;
+// both close the dialog, as the close button of the title bar does.
 class SettingsDialog final : public QWidget
 {
     Q_OBJECT

@@ -7,8 +7,16 @@
 
 #include <QApplication>
 
+#include <malloc.h>
+
 int main(int argc, char *argv[])
 {
+    // The download arrives in chunks of a few hundred KiB. glibc would map each such block
+    // afresh and unmap it once freed, so that every page of a large download cost a fault and a
+    // clearing; kept in the heap, the blocks are reused. The heap stays as small as the chunks in
+    // flight.
+    mallopt(M_MMAP_THRESHOLD, 16 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
     PlatformChoice::preferXWayland();
     if (const std::optional<int> exitCode
         = CommandLine::handle(argc, argv, QStringLiteral("kestrup"),

@@ -38,11 +38,8 @@ AboutWindow::Dependencies AboutWindow::Dependencies::real()
 AboutWindow *AboutWindow::open(QWidget *parent, Dependencies dependencies)
 {
     static QPointer<AboutWindow> window;
-    // A closed window is hidden at once but deleted only when control returns to the event loop.
-    if (!window || window->isHidden())
-        window = new AboutWindow(parent, std::move(dependencies));
-    WindowSystem::bringForward(*window);
-    return window;
+    return &WindowSystem::openOnce(
+        window, [&] { return new AboutWindow(parent, std::move(dependencies)); });
 }
 
 AboutWindow::AboutWindow(QWidget *parent, Dependencies dependencies)

@@ -22,19 +22,19 @@ MenuWindows::~MenuWindows()
     delete m_settingsDialog;
 }
 
-SettingsDialog &MenuWindows::settingsDialog()
+SettingsDialog *MenuWindows::settingsDialog() const
 {
-    if (!m_settingsDialog) {
-        m_settingsDialog = new SettingsDialog(
-            m_floatingWindow.settings(), m_floatingWindow.store(), &m_floatingWindow);
-        m_settingsDialog->setAttribute(Qt::WA_DeleteOnClose);
-        connect(m_settingsDialog, &SettingsDialog::closed, &m_floatingWindow,
-            &FloatingWindow::resumeKeepingOnTop);
-    }
-    return *m_settingsDialog;
+    return m_settingsDialog;
 }
 
 void MenuWindows::showSettings()
 {
-    WindowSystem::bringForward(settingsDialog());
+    WindowSystem::openOnce(m_settingsDialog, [this] {
+        auto *dialog = new SettingsDialog(
+            m_floatingWindow.settings(), m_floatingWindow.store(), &m_floatingWindow);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        connect(dialog, &SettingsDialog::closed, &m_floatingWindow,
+            &FloatingWindow::resumeKeepingOnTop);
+        return dialog;
+    });
 }

@@ -17,8 +17,8 @@ public:
     explicit MenuWindows(FloatingWindow &floatingWindow);
     ~MenuWindows() override;
 
-    // The open settings dialog, made when none is.
-    SettingsDialog &settingsDialog();
+    // The settings dialog that the menu opened, while it is open.
+    SettingsDialog *settingsDialog() const;
 
 private:
     void showSettings();

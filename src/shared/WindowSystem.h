@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QPoint>
-
-class QWidget;
+#include <QPointer>
+#include <QWidget>
 
 // The few things that must be asked of the window system itself, not of Qt's picture of it.
 namespace WindowSystem {
@@ -19,5 +19,17 @@ QPoint place(const QWidget *window);
 // Shows the window, restored if it was minimized, in front of the others and with the focus:
 // what every menu item or button that opens a window does.
 void bringForward(QWidget &window);
+
+// The one window of its kind that held keeps: brought forward, or first made by make() when none
+// is open. A closed window is hidden at once but deleted only when control returns to the event
+// loop, so a hidden one counts as gone.
+template <typename Window, typename Make>
+Window &openOnce(QPointer<Window> &held, Make &&make)
+{
+    if (!held || held->isHidden())
+        held = make();
+    bringForward(*held);
+    return *held;
+}
 
 } // namespace WindowSystem

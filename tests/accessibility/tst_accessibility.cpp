@@ -171,7 +171,8 @@ FloatingWindow &tst_Accessibility::makeFloatingWindow()
 SettingsDialog &tst_Accessibility::makeSettingsDialog()
 {
     m_menuWindows = std::make_unique<MenuWindows>(makeFloatingWindow());
-    return m_menuWindows->settingsDialog();
+    m_floating->menu()->settings()->trigger();
+    return *m_menuWindows->settingsDialog();
 }
 
 void tst_Accessibility::floatingWindow_data()

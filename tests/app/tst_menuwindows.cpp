@@ -67,7 +67,7 @@ void tst_MenuWindows::settingsShowsTheDialogAndClosingItRestartsTheFeedbackTimer
     QVERIFY(!window.isFeedbackTimerActive());
 
     window.menu()->settings()->trigger();
-    SettingsDialog &dialog = program->menuWindows.settingsDialog();
+    SettingsDialog &dialog = *program->menuWindows.settingsDialog();
     QVERIFY(dialog.isVisible());
     QVERIFY(!window.isFeedbackTimerActive());
 
@@ -106,7 +106,7 @@ void tst_MenuWindows::settingsDialogIsMadeAtItsFirstUse()
     window.menu()->settings()->trigger();
     QCOMPARE(settingsDialogCount(), 1);
     auto *folder
-        = program->menuWindows.settingsDialog().findChild<QLineEdit *>(QStringLiteral("Text1"));
+        = program->menuWindows.settingsDialog()->findChild<QLineEdit *>(QStringLiteral("Text1"));
     QVERIFY(folder);
     QCOMPARE(folder->text(), QStringLiteral("/stored"));
     window.menu()->settings()->trigger();
